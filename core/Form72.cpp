@@ -1,0 +1,23 @@
+#include "core/Form72.h"
+
+#include <QPixmap>
+
+#include "platform/Twips.h"
+
+Form72::Form72()
+{
+    Picture1 = new PictureBox(this);
+    Picture1->setPicture(QPixmap(QStringLiteral(":/pictures/splash.png")));
+    コメント表示 = new QLabel(this);
+    コメント表示->setAlignment(Qt::AlignCenter);
+    QFont f(QStringLiteral("Meiryo UI"));
+    f.setPointSize(14);
+    コメント表示->setFont(f);
+    コメント表示->setStyleSheet(QStringLiteral("color: #3c3a36; background: transparent;"));
+}
+
+void Form72::resizeEvent(QResizeEvent*)
+{
+    Picture1->setGeometry(rect());
+    コメント表示->setGeometry(0, height() * 2 / 3, width(), TwipsToPx(600));
+}

@@ -1,0 +1,21 @@
+#include "core/Form80.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+
+Form80::Form80()
+{
+    // Stored as :/pictures/store/<index>.png.
+    static const QRegularExpression name(QStringLiteral("^(\\d+)\\.png$"));
+    QDirIterator it(QStringLiteral(":/pictures/store"));
+    while (it.hasNext()) {
+        it.next();
+        const auto m = name.match(it.fileName());
+        if (m.hasMatch()) pictures_.insert(m.captured(1).toInt(), QPixmap(it.filePath()));
+    }
+}
+
+QPixmap Form80::Image1(int index) const
+{
+    return pictures_.value(index);
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <QMap>
+#include <QPixmap>
+#include <QWidget>
+
+// The picture store, never shown: the pictures of the side-menu buttons, the
+// birthday panel's buttons and the empty photo slot, by their index.
+class Form80 : public QWidget {
+public:
+    Form80();
+    QPixmap Image1(int index) const;
+
+private:
+    QMap<int, QPixmap> pictures_;
+};

@@ -1,0 +1,39 @@
+#pragma once
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include "platform/Controls.h"
+#include "platform/IndexedArray.h"
+
+class QMdiArea;
+
+// The frame window: the bar along the top (mouse-help line, copy button and
+// side menu) and the area that holds the child windows.
+class MDIForm1 : public QWidget {
+public:
+    MDIForm1();
+
+    QWidget* Picture1 = nullptr;      // the bar
+    QLabel* Label1 = nullptr;         // mouse-help line
+    QPushButton* Command1 = nullptr;  // copy button
+    IndexedArray<PictureBox*, 1, 3> Picture3;  // side menu
+    QMdiArea* mdiArea = nullptr;
+
+    // Set while every window is being unloaded, so the frame's own close
+    // does not start the unload a second time.
+    bool unloadingAll = false;
+
+    // Frame geometry in twips (outer size, as the window system places it).
+    void setGeometryTwips(int left, int top, int width, int height);
+    int leftTwips() const;
+    int topTwips() const;
+    int widthTwips() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+// The frame's load: creates the work windows hidden and starts the diary.
+// Returns false when another instance already runs and this one must end.
+bool MDIForm1_MDIForm_Load();

@@ -1,0 +1,36 @@
+#pragma once
+// Composed message texts, the error report box, waits and the mouse-help line.
+#include <QString>
+
+#include "platform/IndexedArray.h"
+
+inline IndexedArray<QString, 0, 20> gMessageLines;
+inline int gMsgAnswer = 0;
+
+// The text of lines 1.. up to the "*" line; each line is followed by CR, two
+// spaces and CR.
+QString JoinMessageLines();
+
+// Fills lines 1.. with `lines` and ends them with "*"; returns the joined text.
+QString ComposeMessage(std::initializer_list<QString> lines);
+
+// A file-system error as the error box reports it: the program's code for the
+// condition (53 file not found, 68 drive not available, 70 file in use,
+// 75 path or file access error, 76 path not found) and the system's text.
+struct RoutineError {
+    int number = 0;
+    QString description;
+};
+// The code and text for a C errno value met while working on `path`.
+RoutineError RoutineErrorFromErrno(int error, const QString& path = {});
+
+// The error box of the file routines; returns when the user closes it.
+void ShowSubroutineError(const QString& place, const RoutineError& error);
+
+// Returns after `seconds`, letting window events run meanwhile.
+void WaitSeconds(double seconds);
+// Lets pending window events run once.
+void DoEvents();
+
+// Writes a one-line explanation into the frame's mouse-help line.
+void ShowMouseHelp(const QString& text);

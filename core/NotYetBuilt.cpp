@@ -1,0 +1,40 @@
+// Routines the start-up sequence calls whose behaviour is not built yet.
+// Each one leaves this file when its real definition lands beside its header.
+#include "core/DayIndex.h"
+#include "core/PageTabs.h"
+#include "core/SettingsTable.h"
+#include "daytexts/Anniversaries.h"
+#include "daytexts/TextTables.h"
+#include "diary/Calendar.h"
+#include "diary/DayPhotos.h"
+#include "diary/EntryFiles.h"
+#include "diary/TopicPalette.h"
+#include "maintenance/FontLists.h"
+#include "maintenance/QuickButtons.h"
+
+void ResetDayIndex() {}
+void BuildDiaryDayIndex() {}
+void BuildMemoDayIndex() {}
+void RebuildDiaryRecordFile() {}
+void LoadSettingsGrid() {}
+void ユーザー設定保存() {}
+void SelectMenuTab(int) {}
+void ShowMenuTabHint(int) {}
+void InitTodayAndTextTables() {}
+void LoadMonthlyMessages() {}
+void LoadJapaneseAnniversaries() {}
+void BuildFamilyAnniversaryLabels() {}
+void ShowMonthStartMessage() {}
+void ShowBirthdayInputPanel() {}
+void LayoutCalendarGrid() {}
+void FillCalendarMonth(int, int) {}
+void PlaceSelectionFrame(int) {}
+void SaveDiaryEntry() {}
+void ShowSelectedDayEntry() {}
+void LoadShownDayEntryFile() {}
+void ResetPhotoFrames() {}
+void LoadDayPhotos(int) {}
+void LayoutPhotoFrames() {}
+void LoadTemplateText() {}
+void LoadFontLists() {}
+void LoadQuickButtons() {}

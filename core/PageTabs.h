@@ -1,0 +1,4 @@
+#pragma once
+
+void SelectMenuTab(int index);
+void ShowMenuTabHint(int index);

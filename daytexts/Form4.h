@@ -1,0 +1,7 @@
+#pragma once
+#include <QWidget>
+
+class Form4 : public QWidget {
+public:
+    Form4();
+};

@@ -1,0 +1,6 @@
+#include "daytexts/Form71.h"
+
+Form71::Form71()
+{
+    setWindowTitle(QStringLiteral("数秘術"));
+}

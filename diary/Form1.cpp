@@ -1,0 +1,50 @@
+#include "diary/Form1.h"
+
+Form1::Form1()
+{
+    setWindowTitle(QStringLiteral("日記"));
+    Frame1 = new QWidget(this);
+    PlaceTwips(Frame1, 60, 0, 6075, 675);
+    Frame2 = new QWidget(this);
+    PlaceTwips(Frame2, 60, 720, 6075, 14235);
+    Frame3 = new QWidget(this);
+    PlaceTwips(Frame3, 6180, 0, 8625, 15135);
+
+    for (int i = 1; i <= 5; ++i) {
+        Picture1[i] = new PictureBox(Frame1);
+        Label1[i] = new QLabel(Picture1[i]);
+    }
+
+    VSFlexGrid1 = new FlexGrid(Frame2);
+    for (int i = 1; i <= 2; ++i) Label2[i] = new QLabel(Frame2);
+    Label4 = new QLabel(Frame2);
+    Label7 = new QLabel(Frame2);
+    Label8 = new QLabel(Frame2);
+    Text2 = new QPlainTextEdit(Frame2);
+    Text2->setReadOnly(true);
+
+    RichTextBox1 = new RichTextBox(Frame3);
+    PlaceTwips(RichTextBox1, 240, 660, 5835, 5715);
+    for (int i = 1; i <= 2; ++i) {
+        Label9[i] = new QLabel(Frame3);
+        Text3[i] = new QLineEdit(Frame3);
+        Text3[i]->setReadOnly(true);
+    }
+    for (int i = 1; i <= 5; ++i) Command7[i] = new QPushButton(Frame3);
+    for (int i = 1; i <= 3; ++i) Shape5[i] = new Shape(Frame3);
+    Label17 = new QLabel(Frame3);
+    Label11 = new QLabel(Frame3);
+    PlaceTwips(Label11, 7320, 60, 1275, 315);
+    SetBackColor(Label11, QColor(255, 0, 255));
+    Label11->hide();
+    Command6 = new QPushButton(QStringLiteral("Debug"), Frame3);
+    PlaceTwips(Command6, 7680, 420, 855, 315);
+    SetBackColor(Command6, QColor(255, 0, 255));
+    Command6->hide();
+    Label20 = new QLabel(Frame3);
+    Label6 = new QLabel(Frame3);
+    Label6->hide();
+
+    Timer1 = new QTimer(this);
+    Timer2 = new QTimer(this);
+}

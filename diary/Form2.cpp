@@ -1,0 +1,6 @@
+#include "diary/Form2.h"
+
+Form2::Form2()
+{
+    setWindowTitle(QStringLiteral("全日記一覧"));
+}

@@ -1,0 +1,7 @@
+#pragma once
+#include <QWidget>
+
+class Form2 : public QWidget {
+public:
+    Form2();
+};

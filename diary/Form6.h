@@ -1,0 +1,7 @@
+#pragma once
+#include <QWidget>
+
+class Form6 : public QWidget {
+public:
+    Form6();
+};

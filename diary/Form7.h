@@ -1,0 +1,7 @@
+#pragma once
+#include <QWidget>
+
+class Form7 : public QWidget {
+public:
+    Form7();
+};

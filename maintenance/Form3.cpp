@@ -1,0 +1,6 @@
+#include "maintenance/Form3.h"
+
+Form3::Form3()
+{
+    setWindowTitle(QStringLiteral("各種設定"));
+}

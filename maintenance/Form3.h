@@ -1,0 +1,7 @@
+#pragma once
+#include <QWidget>
+
+class Form3 : public QWidget {
+public:
+    Form3();
+};

@@ -1,0 +1,51 @@
+#pragma once
+// Small controls of the window code: a frame shape drawn over other controls,
+// a picture box, and placement in twips.
+#include <QColor>
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+// Places a widget at a position and size given in twips.
+void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
+// Colours of the diary: 24-bit numbers with red in the low byte.
+QColor ColorFromNumber(int number);
+int NumberFromColor(const QColor& color);
+// The 16-colour palette numbers the window code uses (0..15).
+QColor PaletteColor(int index);
+// Sets a widget's background or text colour.
+void SetBackColor(QWidget* widget, const QColor& color);
+void SetForeColor(QWidget* widget, const QColor& color);
+
+// A rectangle outline over other controls; the mouse passes through it.
+class Shape : public QWidget {
+public:
+    explicit Shape(QWidget* parent = nullptr);
+    void setBorderColor(const QColor& c);
+    QColor borderColor() const { return border_; }
+    void setBorderWidth(int px);
+    int borderWidth() const { return width_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor border_ = Qt::black;
+    int width_ = 1;
+};
+
+// A picture box or image: shows a picture, stretched to its size or at its own.
+class PictureBox : public QLabel {
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return picture_; }
+    void setStretch(bool stretch);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap picture_;
+    bool stretch_ = true;
+};

@@ -1,0 +1,36 @@
+#include "platform/DateText.h"
+
+#include <QRegularExpression>
+
+std::optional<QDate> ParseDateText(const QString& text)
+{
+    static const QRegularExpression forms[] = {
+        QRegularExpression(QStringLiteral("^(\\d{1,4})/(\\d{1,2})/(\\d{1,2})$")),
+        QRegularExpression(QStringLiteral("^(\\d{1,4})-(\\d{1,2})-(\\d{1,2})$")),
+        QRegularExpression(QStringLiteral("^(\\d{1,4})年(\\d{1,2})月(\\d{1,2})日$")),
+    };
+    const QString t = text.trimmed();
+    for (const auto& form : forms) {
+        const auto m = form.match(t);
+        if (!m.hasMatch()) continue;
+        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (d.isValid() && d.year() >= 1) return d;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString FormatDate(const QDate& date, const QString& qtPattern)
+{
+    return date.toString(qtPattern);
+}
+
+QString DateText(const QDate& date)
+{
+    return FormatDate(date, QStringLiteral("yyyy/MM/dd"));
+}
+
+QString YearMonthText(const QDate& date)
+{
+    return FormatDate(date, QStringLiteral("yyyy/MM"));
+}

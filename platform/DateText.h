@@ -1,0 +1,17 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// The one date parser of the program: "y/m/d", "y-m-d" and "y年m月d日",
+// with or without leading zeros. Anything else, or an impossible date, is
+// refused.
+std::optional<QDate> ParseDateText(const QString& text);
+inline bool IsDateText(const QString& text) { return ParseDateText(text).has_value(); }
+
+// "yyyy/mm/dd", the form of every stored and compared date.
+QString DateText(const QDate& date);
+// "yyyy/mm".
+QString YearMonthText(const QDate& date);
+// A date in an explicit Qt pattern ("MM" is the month), never the locale's.
+QString FormatDate(const QDate& date, const QString& qtPattern);

@@ -1,0 +1,3 @@
+#include "platform/FlexGrid.h"
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {}

@@ -1,0 +1,3 @@
+#include "platform/RichTextBox.h"
+
+RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {}

@@ -1,0 +1,195 @@
+#include "platform/Services.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QSysInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QStorageInfo>
+#include <QTimer>
+
+namespace {
+
+class RealClock : public ClockService {
+public:
+    QDateTime now() override { return QDateTime::currentDateTime(); }
+};
+
+class RealMessageBox : public MessageBoxService {
+public:
+    int show(const MessageBoxRequest& r) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(r.title);
+        box.setText(r.text);
+        switch (r.style & 0x70) {
+        case Msg::Critical: box.setIcon(QMessageBox::Critical); break;
+        case Msg::Question: box.setIcon(QMessageBox::Question); break;
+        case Msg::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case Msg::Information: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        struct Choice { QString caption; QMessageBox::ButtonRole role; int answer; };
+        std::vector<Choice> choices;
+        switch (r.style & 0x0F) {
+        case Msg::OKCancel:
+            choices = {{"OK", QMessageBox::AcceptRole, Msg::OK},
+                       {"キャンセル", QMessageBox::RejectRole, Msg::Cancel}};
+            break;
+        case Msg::YesNo:
+            choices = {{"はい(&Y)", QMessageBox::YesRole, Msg::Yes},
+                       {"いいえ(&N)", QMessageBox::NoRole, Msg::No}};
+            break;
+        case Msg::RetryCancel:
+            choices = {{"再試行(&R)", QMessageBox::AcceptRole, Msg::Retry},
+                       {"キャンセル", QMessageBox::RejectRole, Msg::Cancel}};
+            break;
+        default: choices = {{"OK", QMessageBox::AcceptRole, Msg::OK}}; break;
+        }
+        std::vector<QAbstractButton*> buttons;
+        for (const auto& c : choices) buttons.push_back(box.addButton(c.caption, c.role));
+        box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+        box.exec();
+        for (size_t i = 0; i < buttons.size(); ++i)
+            if (box.clickedButton() == buttons[i]) return choices[i].answer;
+        // Closed with Esc or the close box: the rejecting answer.
+        return choices.size() > 1 ? choices.back().answer : Msg::OK;
+    }
+};
+
+class RealWait : public WaitService {
+public:
+    void runEventsFor(int ms) override
+    {
+        if (ms <= 0) {
+            QCoreApplication::processEvents();
+            return;
+        }
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+};
+
+class RealRandom : public RandomService {
+public:
+    void seedFromClock() override
+    {
+        generator_.seed(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+    }
+    double next() override { return generator_.generateDouble(); }
+
+private:
+    QRandomGenerator generator_{static_cast<quint32>(QDateTime::currentMSecsSinceEpoch())};
+};
+
+class RealShell : public ShellService {
+public:
+    bool open(const QUrl& target) override { return QDesktopServices::openUrl(target); }
+};
+
+class RealDialogs : public DialogService {
+public:
+    QString openFile(QWidget* parent, const QString& title, const QString& filter,
+                     const QString& startFolder) override
+    {
+        QFileDialog dialog(parent, title, startFolder, filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        // The pattern list is matched without regard to letter case.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        return dialog.selectedFiles().front();
+    }
+    QString pickFolder(QWidget* parent, const QString& title) override
+    {
+        return QFileDialog::getExistingDirectory(parent, title);
+    }
+    std::optional<int> pickColour(QWidget* parent, int initial) override
+    {
+        const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+        const QColor c = QColorDialog::getColor(start, parent);
+        if (!c.isValid()) return std::nullopt;
+        return c.red() + 256 * c.green() + 65536 * c.blue();
+    }
+};
+
+class RealSystem : public SystemService {
+public:
+    QString computerName() override
+    {
+        const QString name = qEnvironmentVariable("COMPUTERNAME");
+        return name.isEmpty() ? QSysInfo::machineHostName() : name;
+    }
+    QStringList fontFamilies() override { return QFontDatabase::families(); }
+    DriveSpace driveSpace(const QString& path) override
+    {
+        QStorageInfo info(path);
+        if (!info.isValid() || !info.isReady()) return {};
+        return {double(info.bytesTotal()), double(info.bytesAvailable()), true};
+    }
+};
+
+QString& programFolderStorage()
+{
+    static QString folder;
+    return folder;
+}
+
+Services& storage()
+{
+    static Services s;
+    return s;
+}
+
+}  // namespace
+
+Services& services()
+{
+    Services& s = storage();
+    if (!s.clock) InstallRealServices();
+    return s;
+}
+
+void InstallRealServices()
+{
+    Services& s = storage();
+    s.clock = std::make_unique<RealClock>();
+    s.messageBox = std::make_unique<RealMessageBox>();
+    s.wait = std::make_unique<RealWait>();
+    s.random = std::make_unique<RealRandom>();
+    s.shell = std::make_unique<RealShell>();
+    s.dialogs = std::make_unique<RealDialogs>();
+    s.system = std::make_unique<RealSystem>();
+}
+
+QString ProgramFolder()
+{
+    QString& folder = programFolderStorage();
+    if (folder.isEmpty()) SetProgramFolder(QCoreApplication::applicationDirPath());
+    return folder;
+}
+
+void SetProgramFolder(const QString& folder)
+{
+    QString f = QDir::fromNativeSeparators(folder);
+    if (!f.endsWith('/')) f += '/';
+    programFolderStorage() = f;
+}
+
+QDateTime Now()
+{
+    return services().clock->now();
+}
+
+int MsgBox(const QString& text, int style, const QString& title)
+{
+    return services().messageBox->show({text, style, title.isEmpty() ? QStringLiteral("トワツヅリ") : title});
+}

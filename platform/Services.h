@@ -1,0 +1,112 @@
+#pragma once
+// The seams between the diary and the machine: each is a small interface
+// with the real implementation here and a double in tests/support.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+class ClockService {
+public:
+    virtual ~ClockService() = default;
+    virtual QDateTime now() = 0;
+};
+
+// Message box styles and answers, as the message boxes of the diary use them.
+namespace Msg {
+enum Buttons { OKOnly = 0, OKCancel = 1, YesNo = 4, RetryCancel = 5 };
+enum Icon { NoIcon = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
+enum Answer { OK = 1, Cancel = 2, Retry = 4, Yes = 6, No = 7 };
+}  // namespace Msg
+
+struct MessageBoxRequest {
+    QString text;
+    int style = Msg::OKOnly;  // buttons + icon
+    QString title;
+};
+
+class MessageBoxService {
+public:
+    virtual ~MessageBoxService() = default;
+    // Shows the box and returns the answer code.
+    virtual int show(const MessageBoxRequest& request) = 0;
+};
+
+class WaitService {
+public:
+    virtual ~WaitService() = default;
+    // Lets window events run for about `ms` milliseconds (0: pending ones once).
+    virtual void runEventsFor(int ms) = 0;
+};
+
+class RandomService {
+public:
+    virtual ~RandomService() = default;
+    virtual void seedFromClock() = 0;
+    // Uniform in [0, 1).
+    virtual double next() = 0;
+};
+
+class ShellService {
+public:
+    virtual ~ShellService() = default;
+    // Hands a web or mail address, or a file, to the user's default program.
+    virtual bool open(const QUrl& target) = 0;
+};
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // The chosen file's path, or an empty text when cancelled.
+    virtual QString openFile(QWidget* parent, const QString& title, const QString& filter,
+                             const QString& startFolder) = 0;
+    // The chosen folder, or an empty text when cancelled.
+    virtual QString pickFolder(QWidget* parent, const QString& title) = 0;
+    // The chosen colour as red + 256 green + 65536 blue, or nothing when cancelled.
+    virtual std::optional<int> pickColour(QWidget* parent, int initial) = 0;
+};
+
+struct DriveSpace {
+    double totalBytes = 0;
+    double freeBytes = 0;
+    bool valid = false;
+};
+
+class SystemService {
+public:
+    virtual ~SystemService() = default;
+    // COMPUTERNAME, else the host name.
+    virtual QString computerName() = 0;
+    virtual QStringList fontFamilies() = 0;
+    // The volume that holds `path`.
+    virtual DriveSpace driveSpace(const QString& path) = 0;
+};
+
+struct Services {
+    std::unique_ptr<ClockService> clock;
+    std::unique_ptr<MessageBoxService> messageBox;
+    std::unique_ptr<WaitService> wait;
+    std::unique_ptr<RandomService> random;
+    std::unique_ptr<ShellService> shell;
+    std::unique_ptr<DialogService> dialogs;
+    std::unique_ptr<SystemService> system;
+};
+
+// The services in force; the real ones unless a test replaced them.
+Services& services();
+// Puts the real implementations back.
+void InstallRealServices();
+
+// The folder of the program: every data path starts here. It ends with "/".
+QString ProgramFolder();
+void SetProgramFolder(const QString& folder);
+
+// Today and now, through the clock seam.
+QDateTime Now();
+
+// The message box of the diary: text, buttons + icon, title.
+int MsgBox(const QString& text, int style = Msg::OKOnly, const QString& title = {});

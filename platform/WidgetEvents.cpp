@@ -1,0 +1,83 @@
+#include "platform/WidgetEvents.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "platform/Twips.h"
+
+namespace {
+
+class MouseHooks : public QObject {
+public:
+    explicit MouseHooks(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+
+    static MouseHooks* of(QWidget* w)
+    {
+        for (QObject* c : w->children())
+            if (auto* h = dynamic_cast<MouseHooks*>(c)) return h;
+        return new MouseHooks(w);
+    }
+
+    std::function<void()> click, doubleClick;
+    std::function<void(const MouseArgs&)> down, up, move;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (down) down(MouseArgsOf(*static_cast<QMouseEvent*>(event)));
+            pressed_ = true;
+            break;
+        case QEvent::MouseButtonRelease: {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            if (up) up(MouseArgsOf(*me));
+            if (pressed_ && click && me->button() == Qt::LeftButton &&
+                w->rect().contains(me->position().toPoint()))
+                click();
+            pressed_ = false;
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            if (doubleClick) doubleClick();
+            break;
+        case QEvent::MouseMove:
+            if (move) move(MouseArgsOf(*static_cast<QMouseEvent*>(event)));
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    bool pressed_ = false;
+};
+
+}  // namespace
+
+MouseArgs MouseArgsOf(const QMouseEvent& e)
+{
+    MouseArgs a;
+    const Qt::MouseButtons b = e.type() == QEvent::MouseMove ? e.buttons() : Qt::MouseButtons(e.button());
+    if (b & Qt::LeftButton) a.button |= MouseButton::Left;
+    if (b & Qt::RightButton) a.button |= MouseButton::Right;
+    if (b & Qt::MiddleButton) a.button |= MouseButton::Middle;
+    if (e.modifiers() & Qt::ShiftModifier) a.shift |= ShiftState::Shift;
+    if (e.modifiers() & Qt::ControlModifier) a.shift |= ShiftState::Ctrl;
+    if (e.modifiers() & Qt::AltModifier) a.shift |= ShiftState::Alt;
+    a.x = PxToTwips(qRound(e.position().x()));
+    a.y = PxToTwips(qRound(e.position().y()));
+    return a;
+}
+
+void OnClick(QWidget* w, std::function<void()> h) { MouseHooks::of(w)->click = std::move(h); }
+void OnDoubleClick(QWidget* w, std::function<void()> h) { MouseHooks::of(w)->doubleClick = std::move(h); }
+void OnMouseDown(QWidget* w, std::function<void(const MouseArgs&)> h) { MouseHooks::of(w)->down = std::move(h); }
+void OnMouseUp(QWidget* w, std::function<void(const MouseArgs&)> h) { MouseHooks::of(w)->up = std::move(h); }
+void OnMouseMove(QWidget* w, std::function<void(const MouseArgs&)> h)
+{
+    w->setMouseTracking(true);
+    MouseHooks::of(w)->move = std::move(h);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Mouse events of any widget as plain callbacks, with the button and Shift
+// state codes and positions in twips that the window code works with.
+#include <functional>
+
+class QWidget;
+class QMouseEvent;
+
+namespace MouseButton {
+enum { Left = 1, Right = 2, Middle = 4 };
+}
+namespace ShiftState {
+enum { Shift = 1, Ctrl = 2, Alt = 4 };
+}
+
+struct MouseArgs {
+    int button = 0;  // MouseButton bits
+    int shift = 0;   // ShiftState bits
+    int x = 0;       // twips
+    int y = 0;       // twips
+};
+MouseArgs MouseArgsOf(const QMouseEvent& event);
+
+void OnClick(QWidget* widget, std::function<void()> handler);
+void OnDoubleClick(QWidget* widget, std::function<void()> handler);
+void OnMouseDown(QWidget* widget, std::function<void(const MouseArgs&)> handler);
+void OnMouseUp(QWidget* widget, std::function<void(const MouseArgs&)> handler);
+// Also switches mouse tracking on, so moves without a button count.
+void OnMouseMove(QWidget* widget, std::function<void(const MouseArgs&)> handler);

@@ -1,0 +1,7 @@
+#include <QtCore/qglobal.h>
+
+// Static libraries need an explicit call to register their resources.
+void InitTowaResources()
+{
+    Q_INIT_RESOURCE(resources);
+}

@@ -1,0 +1,128 @@
+#include "tests/support/TestDoubles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/AppWindows.h"
+#include "core/SingleInstance.h"
+
+int QueuedMessageBoxes::show(const MessageBoxRequest& request)
+{
+    shown_.push_back(request);
+    if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected message box: " << request.title.toStdString() << ": "
+                      << request.text.toStdString();
+        return Msg::OK;
+    }
+    const int code = answers_.front();
+    answers_.pop_front();
+    return code;
+}
+
+void InstantWait::runEventsFor(int ms)
+{
+    QCoreApplication::processEvents();
+    if (ms > 0) {
+        clock_->advanceMs(ms);
+        waited_ += ms;
+    }
+}
+
+double QueuedRandom::next()
+{
+    if (values.empty()) return 0.5;
+    const double v = values.front();
+    values.pop_front();
+    return v;
+}
+
+QString ScriptedDialogs::openFile(QWidget*, const QString&, const QString& filter, const QString& start)
+{
+    lastFilters << filter;
+    lastStartFolders << start;
+    if (files.empty()) return {};
+    const QString f = files.front();
+    files.pop_front();
+    return f;
+}
+
+QString ScriptedDialogs::pickFolder(QWidget*, const QString&)
+{
+    if (folders.empty()) return {};
+    const QString f = folders.front();
+    folders.pop_front();
+    return f;
+}
+
+std::optional<int> ScriptedDialogs::pickColour(QWidget*, int)
+{
+    if (colours.empty()) return std::nullopt;
+    const auto c = colours.front();
+    colours.pop_front();
+    return c;
+}
+
+void DiaryTest::SetUp()
+{
+    ASSERT_TRUE(root_.isValid());
+    QDir(root_.path()).mkpath(QStringLiteral("トワツヅリ"));
+    SetProgramFolder(root_.path() + QStringLiteral("/トワツヅリ"));
+
+    Services& s = services();
+    auto c = std::make_unique<FakeClock>();
+    clock = c.get();
+    auto b = std::make_unique<QueuedMessageBoxes>();
+    boxes = b.get();
+    auto w = std::make_unique<InstantWait>(clock);
+    waits = w.get();
+    auto r = std::make_unique<QueuedRandom>();
+    random = r.get();
+    auto sh = std::make_unique<RecordingShell>();
+    shell = sh.get();
+    auto d = std::make_unique<ScriptedDialogs>();
+    dialogs = d.get();
+    auto sy = std::make_unique<FakeSystem>();
+    system = sy.get();
+    s.clock = std::move(c);
+    s.messageBox = std::move(b);
+    s.wait = std::move(w);
+    s.random = std::move(r);
+    s.shell = std::move(sh);
+    s.dialogs = std::move(d);
+    s.system = std::move(sy);
+}
+
+void DiaryTest::TearDown()
+{
+    EXPECT_EQ(boxes->pendingAnswers(), 0u) << "queued message-box answers were not used";
+    DestroyAllWindows();
+    ReleaseSingleInstanceLock();
+    InstallRealServices();
+}
+
+QString DiaryTest::programFolder() const
+{
+    return ProgramFolder();
+}
+
+QString TestDataPath(const QString& relative)
+{
+    return QStringLiteral(TOWA_TEST_DATA "/") + relative;
+}
+
+QByteArray ReadFileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+void WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}

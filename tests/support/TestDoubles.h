@@ -1,0 +1,115 @@
+#pragma once
+// Doubles of the seams, and the fixture that gives every test its own
+// program folder with them installed.
+#include <QDateTime>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
+
+#include "platform/Services.h"
+
+class FakeClock : public ClockService {
+public:
+    QDateTime now() override { return now_; }
+    void set(const QDateTime& t) { now_ = t; }
+    void advanceMs(qint64 ms) { now_ = now_.addMSecs(ms); }
+
+private:
+    QDateTime now_{QDate(2024, 5, 15), QTime(10, 0, 0)};
+};
+
+// Answers are queued by the test; a box that no answer waits for fails the
+// test with its text.
+class QueuedMessageBoxes : public MessageBoxService {
+public:
+    int show(const MessageBoxRequest& request) override;
+    void answer(int code) { answers_.push_back(code); }
+    const std::vector<MessageBoxRequest>& shown() const { return shown_; }
+    size_t pendingAnswers() const { return answers_.size(); }
+
+private:
+    std::deque<int> answers_;
+    std::vector<MessageBoxRequest> shown_;
+};
+
+// Waits end at once: the fake clock moves on by the wait and pending events
+// run once, so order and event passes stay as in the program.
+class InstantWait : public WaitService {
+public:
+    explicit InstantWait(FakeClock* clock) : clock_(clock) {}
+    void runEventsFor(int ms) override;
+    qint64 waitedMs() const { return waited_; }
+
+private:
+    FakeClock* clock_;
+    qint64 waited_ = 0;
+};
+
+class QueuedRandom : public RandomService {
+public:
+    void seedFromClock() override { ++seeds; }
+    double next() override;
+    std::deque<double> values;
+    int seeds = 0;
+};
+
+class RecordingShell : public ShellService {
+public:
+    bool open(const QUrl& target) override
+    {
+        opened.push_back(target);
+        return true;
+    }
+    std::vector<QUrl> opened;
+};
+
+class ScriptedDialogs : public DialogService {
+public:
+    QString openFile(QWidget*, const QString& title, const QString& filter, const QString& start) override;
+    QString pickFolder(QWidget*, const QString& title) override;
+    std::optional<int> pickColour(QWidget*, int initial) override;
+
+    std::deque<QString> files, folders;
+    std::deque<std::optional<int>> colours;
+    QStringList lastFilters, lastStartFolders;
+};
+
+class FakeSystem : public SystemService {
+public:
+    QString computerName() override { return name; }
+    QStringList fontFamilies() override { return fonts; }
+    DriveSpace driveSpace(const QString&) override { return space; }
+    QString name = QStringLiteral("TEST-PC");
+    QStringList fonts = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ 明朝")};
+    DriveSpace space{500.0 * 1024 * 1024 * 1024, 120.5 * 1024 * 1024 * 1024, true};
+};
+
+// Every test in its own program folder (a name with Japanese characters),
+// with the doubles installed and every window removed afterwards.
+class DiaryTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString programFolder() const;  // ends with "/"
+    QString path(const QString& relative) const { return programFolder() + relative; }
+
+    FakeClock* clock = nullptr;
+    QueuedMessageBoxes* boxes = nullptr;
+    InstantWait* waits = nullptr;
+    QueuedRandom* random = nullptr;
+    RecordingShell* shell = nullptr;
+    ScriptedDialogs* dialogs = nullptr;
+    FakeSystem* system = nullptr;
+
+private:
+    QTemporaryDir root_;
+};
+
+// Test data committed with the tests.
+QString TestDataPath(const QString& relative);
+QByteArray ReadFileBytes(const QString& path);
+void WriteFileBytes(const QString& path, const QByteArray& bytes);
