@@ -56,11 +56,19 @@ void MDIForm1::setGeometryTwips(int left, int top, int width, int height)
     // The window system adds its decorations outside the client area.
     const QSize decoration = frameGeometry().size() - geometry().size();
     resize(TwipsToPx(width) - decoration.width(), TwipsToPx(height) - decoration.height());
+    left_ = {left, frameGeometry().left()};
+    top_ = {top, frameGeometry().top()};
+    width_ = {width, frameGeometry().width()};
 }
 
-int MDIForm1::leftTwips() const { return PxToTwips(frameGeometry().left()); }
-int MDIForm1::topTwips() const { return PxToTwips(frameGeometry().top()); }
-int MDIForm1::widthTwips() const { return PxToTwips(frameGeometry().width()); }
+int MDIForm1::readBack(const Placed& placed, int px) const
+{
+    return placed.px == px ? placed.twips : PxToTwips(px);
+}
+
+int MDIForm1::leftTwips() const { return readBack(left_, frameGeometry().left()); }
+int MDIForm1::topTwips() const { return readBack(top_, frameGeometry().top()); }
+int MDIForm1::widthTwips() const { return readBack(width_, frameGeometry().width()); }
 
 void MDIForm1::closeEvent(QCloseEvent* event)
 {

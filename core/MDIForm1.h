@@ -30,6 +30,15 @@ public:
     int topTwips() const;
     int widthTwips() const;
 
+private:
+    // The twips last set, kept while the window stays where they put it, so
+    // that reading back gives what was set despite pixel rounding.
+    struct Placed { int twips = 0; int px = -1; };
+    int readBack(const Placed& placed, int px) const;
+    Placed left_, top_, width_;
+
+public:
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 };

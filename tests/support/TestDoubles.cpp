@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "core/AppWindows.h"
 #include "core/SingleInstance.h"
@@ -125,4 +126,35 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     f.write(bytes);
+}
+
+namespace {
+bool canCreateIn(const QString& folder)
+{
+    const QString probe = folder + QStringLiteral("/.probe");
+    QFile f(probe);
+    const bool ok = f.open(QIODevice::WriteOnly);
+    if (ok) {
+        f.close();
+        QFile::remove(probe);
+    }
+    return ok;
+}
+}  // namespace
+
+ReadOnlyFolder::ReadOnlyFolder(const QString& folder) : folder_(folder)
+{
+    QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (!canCreateIn(folder_)) {
+        active_ = true;
+        return;
+    }
+    immutable_ = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder_}) == 0;
+    active_ = immutable_ && !canCreateIn(folder_);
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+    if (immutable_) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder_});
+    QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -109,6 +109,22 @@ private:
     QTemporaryDir root_;
 };
 
+// Makes a folder unwritable while it lives, also for root (through the
+// immutable flag). active() is false when the file system allows neither.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    bool active() const { return active_; }
+
+private:
+    QString folder_;
+    bool immutable_ = false;
+    bool active_ = false;
+};
+
 // Test data committed with the tests.
 QString TestDataPath(const QString& relative);
 QByteArray ReadFileBytes(const QString& path);
