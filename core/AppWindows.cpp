@@ -115,7 +115,8 @@ void HideWindow(QWidget& w)
 
 bool IsWindowShown(const QWidget& w)
 {
-    return shownPart(w)->isVisible() && w.isVisible();
+    // Not hidden by the program, whether or not the frame is on screen yet.
+    return !shownPart(w)->isHidden() && !w.isHidden();
 }
 
 void UnloadAllWindows()

@@ -4,9 +4,36 @@
 #include <QMdiArea>
 #include <QVBoxLayout>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QTimer>
+
 #include "core/AppWindows.h"
+#include "core/FileRoutines.h"
+#include "core/Form70.h"
+#include "core/Form80.h"
+#include "core/Messages.h"
+#include "core/PageTabs.h"
+#include "core/SettingsTable.h"
+#include "core/SharedState.h"
 #include "core/StartUp.h"
+#include "daytexts/Form71.h"
+#include "diary/EntryFiles.h"
+#include "diary/Form1.h"
+#include "maintenance/Form3.h"
+#include "platform/Services.h"
 #include "platform/Twips.h"
+#include "platform/WidgetEvents.h"
+
+namespace {
+const QString kBarHelp = QStringLiteral("ボタンなどにマウスポインターをあてるとその場所の簡単な機能説明を表示します。");
+
+int pictureIndex(int button, int state)  // state 1 normal, 2 hover, 3 pressed
+{
+    return 10 * button + 100 + state;
+}
+}  // namespace
 
 MDIForm1::MDIForm1()
 {
@@ -40,8 +67,15 @@ MDIForm1::MDIForm1()
     const int widths[] = {1730, 1730, 1250};
     for (int i = 1; i <= 3; ++i) {
         Picture3[i] = new PictureBox(Picture1);
+        Picture3[i]->setStretch(false);
         PlaceTwips(Picture3[i], lefts[i - 1], 120, widths[i - 1], 570);
+        OnClick(Picture3[i], [this, i] { Picture3_Click(i); });
+        OnMouseMove(Picture3[i], [this, i](const MouseArgs&) { Picture3_MouseMove(i); });
     }
+    showNormalButtonPictures();
+    OnMouseMove(Picture1, [this](const MouseArgs&) { Picture1_MouseMove(); });
+    OnMouseMove(Label1, [this](const MouseArgs&) { Label1_MouseMove(); });
+    QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     mdiArea = new QMdiArea(this);
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -70,6 +104,97 @@ int MDIForm1::leftTwips() const { return readBack(left_, frameGeometry().left())
 int MDIForm1::topTwips() const { return readBack(top_, frameGeometry().top()); }
 int MDIForm1::widthTwips() const { return readBack(width_, frameGeometry().width()); }
 
+void MDIForm1::showNormalButtonPictures()
+{
+    for (int i = 1; i <= 3; ++i) Picture3[i]->setPicture(form80().Image1(pictureIndex(i, 1)));
+}
+
+void MDIForm1::ShowToolbarButtonPressed(int i)
+{
+    Picture3[i]->setPicture(form80().Image1(pictureIndex(i, 3)));
+}
+
+void MDIForm1::Picture3_MouseMove(int i)
+{
+    static const char* help[] = {"日記の入力画面を表示します。",
+                                 "ユーザー設定や家族の記念日などの各種設定を実行します。",
+                                 "このアプリを終了します。"};
+    if (i < 1 || i > 3) return;
+    ShowMouseHelp(QString::fromUtf8(help[i - 1]));
+    if (i != gSideMenuSelected) Picture3[i]->setPicture(form80().Image1(pictureIndex(i, 2)));
+}
+
+void MDIForm1::Picture1_MouseMove()
+{
+    ShowMouseHelp(kBarHelp);
+    showNormalButtonPictures();
+}
+
+void MDIForm1::Label1_MouseMove()
+{
+    ShowMouseHelp(kBarHelp);
+}
+
+namespace {
+
+void offerToSaveSettings()
+{
+    if (gSettingsChangeCount <= 0) return;
+    gMsgAnswer = MsgBox(ComposeMessage({QStringLiteral("データは修正されています。"),
+                                        QStringLiteral("保存を実行しますか?")}),
+                        Msg::YesNo | Msg::Question);
+    if (gMsgAnswer == Msg::Yes && ユーザー設定保存())
+        MsgBox(ComposeMessage({QStringLiteral("ユーザー設定のデータを保存しました。")}),
+               Msg::OKOnly | Msg::Information);
+    gSettingsChangeCount = 0;
+    HideWindow(form70());
+}
+
+void showSettingsHub()
+{
+    Form3& hub = form3();
+    ShowWindowMaximised(hub);
+    const QString record =
+        EnsureTrailingBackslash(ProgramFolder()) + QStringLiteral("DataCabinet/バックアップ先.csv");
+    hub.Command10->setEnabled(QFile::exists(record));
+}
+
+}  // namespace
+
+void MDIForm1::Picture3_Click(int i)
+{
+    if (i < 1 || i > 3) return;
+    gSideMenuSelected = i;
+    ShowToolbarButtonPressed(i);
+    offerToSaveSettings();
+    SaveDiaryEntry();
+    switch (i) {
+    case SideMenuDiary:
+        ShowWindowMaximised(form1());
+        HideWindow(form71());
+        SelectMenuTab(PageTabDiary);
+        break;
+    case SideMenuSettings: showSettingsHub(); break;
+    case SideMenuQuit:
+        WaitSeconds(0.2);
+        MDIForm1_MDIForm_Unload();
+        break;
+    }
+}
+
+void MDIForm1::Command1_Click()
+{
+    const QColor before = Label1->palette().color(QPalette::WindowText);
+    SetForeColor(Label1, PaletteColor(12));
+    WaitSeconds(2);
+    DoEvents();
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(Label1->text());
+    WaitSeconds(0.2);
+    SetForeColor(Label1, before);
+}
+
 void MDIForm1::closeEvent(QCloseEvent* event)
 {
     if (unloadingAll) {
@@ -77,6 +202,11 @@ void MDIForm1::closeEvent(QCloseEvent* event)
         return;
     }
     event->ignore();
+    // A save that is writing finishes first; the close is tried again after it.
+    if (EntrySaveInProgress()) {
+        QTimer::singleShot(100, this, [this] { close(); });
+        return;
+    }
     MDIForm1_MDIForm_Unload();
 }
 

@@ -24,6 +24,15 @@ public:
     // does not start the unload a second time.
     bool unloadingAll = false;
 
+    // Side menu, bar, mouse-help line and copy button.
+    void Picture3_Click(int index);
+    void Picture3_MouseMove(int index);
+    void Picture1_MouseMove();
+    void Label1_MouseMove();
+    void Command1_Click();
+    void ShowToolbarButtonPressed(int index);
+    void showNormalButtonPictures();
+
     // Frame geometry in twips (outer size, as the window system places it).
     void setGeometryTwips(int left, int top, int width, int height);
     int leftTwips() const;

@@ -89,7 +89,7 @@ void ShowSubroutineError(const QString& place, const RoutineError& error)
     MsgBox(text, Msg::OKOnly | Msg::Information, QStringLiteral("エラー発生表示"));
 }
 
-void WaitSeconds(double seconds)
+void WaitSeconds(double seconds, WaitMode mode)
 {
     if (!(seconds > 0)) return;
     const QDateTime start = Now();
@@ -98,13 +98,13 @@ void WaitSeconds(double seconds)
         // Absolute time: a wait that starts just before midnight still ends on time.
         const qint64 elapsed = start.msecsTo(Now());
         if (elapsed >= total) return;
-        services().wait->runEventsFor(static_cast<int>(total - elapsed));
+        services().wait->runEventsFor(static_cast<int>(total - elapsed), mode == WaitMode::AllEvents);
     }
 }
 
-void DoEvents()
+void DoEvents(WaitMode mode)
 {
-    services().wait->runEventsFor(0);
+    services().wait->runEventsFor(0, mode == WaitMode::AllEvents);
 }
 
 void ShowMouseHelp(const QString& text)

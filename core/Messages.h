@@ -27,10 +27,13 @@ RoutineError RoutineErrorFromErrno(int error, const QString& path = {});
 // The error box of the file routines; returns when the user closes it.
 void ShowSubroutineError(const QString& place, const RoutineError& error);
 
-// Returns after `seconds`, letting window events run meanwhile.
-void WaitSeconds(double seconds);
+// Returns after `seconds`, letting window events run meanwhile. A routine
+// that must not be interrupted by the user holds user input back: clicks and
+// keys then wait until it has finished.
+enum class WaitMode { AllEvents, HoldUserInput };
+void WaitSeconds(double seconds, WaitMode mode = WaitMode::AllEvents);
 // Lets pending window events run once.
-void DoEvents();
+void DoEvents(WaitMode mode = WaitMode::AllEvents);
 
 // Writes a one-line explanation into the frame's mouse-help line.
 void ShowMouseHelp(const QString& text);

@@ -11,17 +11,17 @@
 #include "diary/TopicPalette.h"
 #include "maintenance/FontLists.h"
 #include "maintenance/QuickButtons.h"
+#include "diary/EntryOverview.h"
+#include "daytexts/Numerology.h"
 
 void ResetDayIndex() {}
 void BuildDiaryDayIndex() {}
 void BuildMemoDayIndex() {}
 void RebuildDiaryRecordFile() {}
-void LoadSettingsGrid() {}
-void ユーザー設定保存() {}
-void SelectMenuTab(int) {}
-void ShowMenuTabHint(int) {}
 void InitTodayAndTextTables() {}
 void LoadMonthlyMessages() {}
+void LoadSettingsGrid() {}
+bool ユーザー設定保存() { return false; }
 void LoadJapaneseAnniversaries() {}
 void BuildFamilyAnniversaryLabels() {}
 void ShowMonthStartMessage() {}
@@ -38,3 +38,6 @@ void LayoutPhotoFrames() {}
 void LoadTemplateText() {}
 void LoadFontLists() {}
 void LoadQuickButtons() {}
+void FillEntryOverview() {}
+void ShowNumerology() {}
+bool EntrySaveInProgress() { return false; }

@@ -1,4 +1,9 @@
 #pragma once
 
-void SelectMenuTab(int index);
-void ShowMenuTabHint(int index);
+// Selects page tab t (1..5) and carries out its action; a modified entry is saved first.
+void SelectMenuTab(int t);
+// Hover help of tab t, or -1 for the page outside the tabs.
+void ShowMenuTabHint(int t);
+class Form1;
+// The tabs' captions and looks as the diary page is created.
+void SetupPageTabs(Form1& page);

@@ -1,5 +1,9 @@
 #include "diary/Form1.h"
 
+#include "core/Messages.h"
+#include "core/PageTabs.h"
+#include "platform/WidgetEvents.h"
+
 Form1::Form1()
 {
     setWindowTitle(QStringLiteral("日記"));
@@ -12,8 +16,22 @@ Form1::Form1()
 
     for (int i = 1; i <= 5; ++i) {
         Picture1[i] = new PictureBox(Frame1);
+        PlaceTwips(Picture1[i], 15 + 1212 * (i - 1), 60, 1200, 600);
         Label1[i] = new QLabel(Picture1[i]);
+        Label1[i]->setGeometry(Picture1[i]->rect());
+        Label1[i]->setAlignment(Qt::AlignCenter);
+        Label1[i]->setWordWrap(true);
+        OnClick(Label1[i], [i] {
+            SelectMenuTab(i);
+            DoEvents();
+        });
+        OnClick(Picture1[i], [i] { SelectMenuTab(i); });
+        OnMouseMove(Label1[i], [i](const MouseArgs&) { ShowMenuTabHint(i); });
+        OnMouseMove(Picture1[i], [i](const MouseArgs&) { ShowMenuTabHint(i); });
     }
+    SetupPageTabs(*this);
+    for (QWidget* area : {static_cast<QWidget*>(this), Frame1, Frame2, Frame3})
+        OnMouseMove(area, [](const MouseArgs&) { ShowMenuTabHint(-1); });
 
     VSFlexGrid1 = new FlexGrid(Frame2);
     for (int i = 1; i <= 2; ++i) Label2[i] = new QLabel(Frame2);
@@ -32,6 +50,8 @@ Form1::Form1()
     }
     for (int i = 1; i <= 5; ++i) Command7[i] = new QPushButton(Frame3);
     for (int i = 1; i <= 3; ++i) Shape5[i] = new Shape(Frame3);
+    コメント表示 = new QLabel(Frame3);
+    コメント表示->hide();
     Label17 = new QLabel(Frame3);
     Label11 = new QLabel(Frame3);
     PlaceTwips(Label11, 7320, 60, 1275, 315);

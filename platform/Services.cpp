@@ -66,15 +66,16 @@ public:
 
 class RealWait : public WaitService {
 public:
-    void runEventsFor(int ms) override
+    void runEventsFor(int ms, bool userInput) override
     {
+        const auto flags = userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
         if (ms <= 0) {
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(flags);
             return;
         }
         QEventLoop loop;
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
+        loop.exec(flags);
     }
 };
 

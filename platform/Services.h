@@ -39,8 +39,9 @@ public:
 class WaitService {
 public:
     virtual ~WaitService() = default;
-    // Lets window events run for about `ms` milliseconds (0: pending ones once).
-    virtual void runEventsFor(int ms) = 0;
+    // Lets window events run for about `ms` milliseconds (0: pending ones
+    // once). Without user input, clicks and keys stay queued for later.
+    virtual void runEventsFor(int ms, bool userInput) = 0;
 };
 
 class RandomService {
@@ -86,6 +87,17 @@ public:
     virtual DriveSpace driveSpace(const QString& path) = 0;
 };
 
+// A progress window for long work that the user may cancel.
+class ProgressService {
+public:
+    virtual ~ProgressService() = default;
+    virtual void begin(const QString& title, int total) = 0;
+    // Shows `done` of the total and lets window events run; false once the
+    // user has cancelled.
+    virtual bool advance(int done, const QString& text) = 0;
+    virtual void end() = 0;
+};
+
 struct Services {
     std::unique_ptr<ClockService> clock;
     std::unique_ptr<MessageBoxService> messageBox;
@@ -94,6 +106,9 @@ struct Services {
     std::unique_ptr<ShellService> shell;
     std::unique_ptr<DialogService> dialogs;
     std::unique_ptr<SystemService> system;
+    // Empty until a test installs a double: the folder copy then uses its own
+    // progress window.
+    std::unique_ptr<ProgressService> progress;
 };
 
 // The services in force; the real ones unless a test replaced them.

@@ -22,9 +22,10 @@ int QueuedMessageBoxes::show(const MessageBoxRequest& request)
     return code;
 }
 
-void InstantWait::runEventsFor(int ms)
+void InstantWait::runEventsFor(int ms, bool userInput)
 {
-    QCoreApplication::processEvents();
+    if (!userInput) ++inputHeld_;
+    QCoreApplication::processEvents(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     if (ms > 0) {
         clock_->advanceMs(ms);
         waited_ += ms;

@@ -40,12 +40,15 @@ private:
 class InstantWait : public WaitService {
 public:
     explicit InstantWait(FakeClock* clock) : clock_(clock) {}
-    void runEventsFor(int ms) override;
+    void runEventsFor(int ms, bool userInput) override;
+    // How many waits ran with user input held back.
+    int inputHeldWaits() const { return inputHeld_; }
     qint64 waitedMs() const { return waited_; }
 
 private:
     FakeClock* clock_;
     qint64 waited_ = 0;
+    int inputHeld_ = 0;
 };
 
 class QueuedRandom : public RandomService {

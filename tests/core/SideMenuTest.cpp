@@ -1,0 +1,97 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "core/AppWindows.h"
+#include "core/Form70.h"
+#include "core/Form80.h"
+#include "core/MDIForm1.h"
+#include "core/SharedState.h"
+#include "diary/Form1.h"
+#include "maintenance/Form3.h"
+#include "tests/support/TestDoubles.h"
+
+class SideMenuTest : public DiaryTest {
+protected:
+    void SetUp() override
+    {
+        DiaryTest::SetUp();
+        mdiForm1();
+        form1();
+        gSideMenuSelected = SideMenuDiary;
+    }
+    QImage pictureOf(int button) { return mdiForm1().Picture3[button]->picture().toImage(); }
+    QImage stored(int index) { return form80().Image1(index).toImage(); }
+};
+
+TEST_F(SideMenuTest, ButtonPicturesFollowHoverAndPress)
+{
+    MDIForm1& frame = mdiForm1();
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_FALSE(stored(10 * i + 101).isNull());
+        EXPECT_EQ(pictureOf(i), stored(10 * i + 101));
+    }
+    frame.Picture3_MouseMove(2);
+    EXPECT_EQ(pictureOf(2), stored(122));
+    EXPECT_EQ(frame.Label1->text(), QStringLiteral("ユーザー設定や家族の記念日などの各種設定を実行します。"));
+    frame.Picture3_Click(2);
+    EXPECT_EQ(pictureOf(2), stored(123));
+    // The selected button keeps its pressed picture under the pointer...
+    frame.Picture3_MouseMove(2);
+    EXPECT_EQ(pictureOf(2), stored(123));
+    frame.Picture3_MouseMove(3);
+    EXPECT_EQ(frame.Label1->text(), QStringLiteral("このアプリを終了します。"));
+    EXPECT_EQ(pictureOf(3), stored(132));
+    // ...until the pointer moves over the bar.
+    frame.Picture1_MouseMove();
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(pictureOf(i), stored(10 * i + 101));
+    EXPECT_EQ(frame.Label1->text(),
+              QStringLiteral("ボタンなどにマウスポインターをあてるとその場所の簡単な機能説明を表示します。"));
+    frame.Picture3_MouseMove(1);
+    EXPECT_EQ(frame.Label1->text(), QStringLiteral("日記の入力画面を表示します。"));
+}
+
+TEST_F(SideMenuTest, SettingsButtonEnablesImportExactlyWhenTheBackupRecordExists)
+{
+    mdiForm1().Picture3_Click(SideMenuSettings);
+    EXPECT_TRUE(IsWindowShown(form3()));
+    EXPECT_FALSE(form3().Command10->isEnabled());
+    WriteFileBytes(path(QStringLiteral("DataCabinet/バックアップ先.csv")), "\"2024/05/15\",\"/media\"\r\n");
+    mdiForm1().Picture3_Click(SideMenuSettings);
+    EXPECT_TRUE(form3().Command10->isEnabled());
+    EXPECT_EQ(gSideMenuSelected, SideMenuSettings);
+}
+
+TEST_F(SideMenuTest, CountedSettingsEditsAreOfferedForSavingBeforeTheSwitch)
+{
+    const QString question = QStringLiteral("データは修正されています。\r  \r保存を実行しますか?\r  \r");
+    for (int answer : {Msg::No, Msg::Yes}) {
+        for (int button : {SideMenuDiary, SideMenuSettings}) {
+            gSettingsChangeCount = 3;
+            ShowWindowMaximised(form70());
+            boxes->answer(answer);
+            mdiForm1().Picture3_Click(button);
+            ASSERT_FALSE(boxes->shown().empty());
+            EXPECT_EQ(boxes->shown().back().text, question);
+            EXPECT_EQ(boxes->shown().back().style, Msg::YesNo | Msg::Question);
+            EXPECT_EQ(gSettingsChangeCount, 0);
+            EXPECT_FALSE(IsWindowShown(form70()));
+        }
+    }
+    const size_t asked = boxes->shown().size();
+    mdiForm1().Picture3_Click(SideMenuDiary);  // nothing counted: nothing asked
+    EXPECT_EQ(boxes->shown().size(), asked);
+    EXPECT_TRUE(IsWindowShown(form1()));
+}
+
+TEST_F(SideMenuTest, CopyButtonCopiesTheHelpLineAsShownTwoSecondsLater)
+{
+    MDIForm1& frame = mdiForm1();
+    frame.Label1->setText(QStringLiteral("日記の入力画面を表示します。"));
+    const QColor before = frame.Label1->palette().color(QPalette::WindowText);
+    frame.Command1_Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("日記の入力画面を表示します。"));
+    EXPECT_EQ(frame.Label1->palette().color(QPalette::WindowText), before);
+    EXPECT_GE(waits->waitedMs(), 2200);
+}
