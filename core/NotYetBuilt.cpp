@@ -14,12 +14,6 @@
 #include "diary/EntryOverview.h"
 #include "daytexts/Numerology.h"
 
-void ResetDayIndex() {}
-void BuildDiaryDayIndex() {}
-void BuildMemoDayIndex() {}
-void RebuildDiaryRecordFile() {}
-void InitTodayAndTextTables() {}
-void LoadMonthlyMessages() {}
 void LoadSettingsGrid() {}
 bool ユーザー設定保存() { return false; }
 void LoadJapaneseAnniversaries() {}

@@ -1,16 +1,34 @@
 #pragma once
+#include <QDate>
 #include <QString>
+#include <cstdint>
 
+#include "core/SharedState.h"
 #include "platform/BoundedTable.h"
 #include "platform/IndexedArray.h"
 
-inline IndexedArray<QString, 0, 10> gAdviceTexts;
-inline int gAdviceCount = 8;
-inline BoundedTable<QString, 2> gNumerologyTexts;  // (number, line)
-inline BoundedTable<QString, 2> gDailyThemes;      // (set, day)
-inline BoundedTable<QString, 2> gMonthlyMessages;  // (year, month)
+// The built-in texts beside the diary page. Every read outside a table,
+// such as a month outside the display period, gives an empty text.
+inline IndexedArray<QString, 0, 10> gAdviceTexts;  // 1..8 filled
+inline int16_t gAdviceCount = 8;
+inline BoundedTable<QString, 2> gNumerologyTexts{{{{0, 33}, {0, 5}}}};  // (number, line)
+inline BoundedTable<QString, 2> gDailyThemes{{{{0, 3}, {0, 31}}}};      // (set, day)
+inline BoundedTable<QString, 2> gMonthlyMessages;  // (year, month), the display period ±1 year
 
-// gToday and gShownDate become today; the advice, numerology and theme tables are filled.
+// gToday and gShownDate become the run's today (gRunToday); the advice,
+// numerology and theme tables are filled.
 void InitTodayAndTextTables();
-// Sizes the monthly-message table to the display period and fills it.
+// Sizes the monthly-message table to the display period (gPeriodStart ..
+// gPeriodEnd) and fills it: block k goes to the period's first year + k.
 void LoadMonthlyMessages();
+
+// The five fields of a date record for one date.
+DateRecord DateRecordFor(const QDate& date);
+// The advice index for a uniform draw r in [0, 1): 1..gAdviceCount.
+int AdviceIndex(double r);
+// The theme set of a month: 1 for January, April, July, October, 2 and 3
+// for the months after them; 0 (the empty set) for a month outside 1..12.
+int DailyThemeSet(int month);
+QString DailyTheme(int month, int day);
+// Lines 2.. of a number's reading joined without a separator.
+QString NumerologyDescription(int number);

@@ -4,4 +4,5 @@
 void InitTowaResources()
 {
     Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(texts);
 }
