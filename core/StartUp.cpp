@@ -59,7 +59,7 @@ void showShownDayTexts()
     const QString family = gAnniversaryText(y, m, d);
     f.Label7->setText(family.isEmpty() ? QStringLiteral("未登録") : family);
     f.Label8->setText(gPublicAnniversaries(m, d));
-    f.Label4->setText(gDailyThemes(((m - 1) % 3) + 1, d));
+    f.Label4->setText(DailyTheme(m, d));
     f.Text2->setPlainText(gMonthlyMessages(y, m));
 }
 
@@ -204,8 +204,7 @@ void StartApplication()
     f.Timer1->setInterval(500);                            // 32
     f.Timer1->start();
     services().random->seedFromClock();                    // 33
-    const int advice = static_cast<int>(gAdviceCount * services().random->next() + 1);
-    f.Label17->setText(gAdviceTexts[advice]);
+    f.Label17->setText(gAdviceTexts[AdviceIndex(services().random->next())]);
     f.Timer2->setInterval(10000);                          // 34
     f.Timer2->start();
     ShowStartupSplash();                                   // 35
