@@ -1,12 +1,28 @@
 #pragma once
+#include <QString>
+
 #include "platform/BoundedTable.h"
 
 // gDayIndex(year, month, day, kind): 1 entry file exists, 2 diary record
 // number, 3 photo record number, 4 memo record number (negative: emptied).
+// Reads outside its years give 0 and writes there are refused.
 inline BoundedTable<int, 4> gDayIndex;
+
+enum DayIndexKind { DayKindEntryFile = 1, DayKindDiaryRecord, DayKindPhotoRecord, DayKindMemoRecord };
 
 // Re-creates the index, all zero, over gStartYear - 1 .. gStartYear + 11.
 void ResetDayIndex();
+// The display period's years are those of gSettingValues rows 9 and 10.
+// Fills the diary record file when it is empty (with a notice on the
+// splash window), then kinds 1 to 3; leaves slot 1 closed.
 void BuildDiaryDayIndex();
+// Kind 4 from the memo records; leaves the memo file open.
 void BuildMemoDayIndex();
+// Lays the diary record file out for the period stored in the settings file,
+// keeping each day's photos and updating their back links; leaves slots 1
+// and 2 closed. A photo record number beyond 32767 stops it before anything
+// is written. Errors throw FileRoutineError.
 void RebuildDiaryRecordFile();
+
+// Database/RT<yyyy>/T<yyyymmdd><suffix> below the program folder.
+QString DayEntryFilePath(int year, int month, int day, const QString& suffix = QStringLiteral(".rtf"));

@@ -94,6 +94,9 @@ void DiaryTest::SetUp()
     s.shell = std::move(sh);
     s.dialogs = std::move(d);
     s.system = std::move(sy);
+    auto pr = std::make_unique<RecordingProgress>();
+    progress = pr.get();
+    s.progress = std::move(pr);
 }
 
 void DiaryTest::TearDown()

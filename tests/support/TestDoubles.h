@@ -90,6 +90,30 @@ public:
     DriveSpace space{500.0 * 1024 * 1024 * 1024, 120.5 * 1024 * 1024 * 1024, true};
 };
 
+// Records the steps of long work; answers "cancelled" once `cancelAfter`
+// steps are done (never when negative).
+class RecordingProgress : public ProgressService {
+public:
+    void begin(const QString& t, int n) override
+    {
+        title = t;
+        total = n;
+        ++begun;
+    }
+    bool advance(int done, const QString& text) override
+    {
+        steps << text;
+        return cancelAfter < 0 || done < cancelAfter;
+    }
+    void end() override { ++ended; }
+    QString title;
+    int total = -1;
+    int begun = 0;
+    int ended = 0;
+    int cancelAfter = -1;
+    QStringList steps;
+};
+
 // Every test in its own program folder (a name with Japanese characters),
 // with the doubles installed and every window removed afterwards.
 class DiaryTest : public ::testing::Test {
@@ -107,6 +131,7 @@ protected:
     RecordingShell* shell = nullptr;
     ScriptedDialogs* dialogs = nullptr;
     FakeSystem* system = nullptr;
+    RecordingProgress* progress = nullptr;
 
 private:
     QTemporaryDir root_;

@@ -1,0 +1,173 @@
+#include "core/DayIndex.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QtEndian>
+#include <functional>
+
+#include "core/AppWindows.h"
+#include "core/FileRoutines.h"
+#include "core/Form72.h"
+#include "core/RecordFiles.h"
+#include "core/SharedState.h"
+#include "core/TextRoutines.h"
+#include "platform/DateText.h"
+#include "platform/Services.h"
+
+namespace {
+
+struct Years {
+    int first = 0;
+    int last = 0;
+    bool contains(int y) const { return y >= first && y <= last; }
+};
+
+int yearOf(const QString& dateText)
+{
+    const auto date = ParseDateText(dateText.trimmed());
+    if (!date)
+        throw FileRoutineError(RoutineError{13, QStringLiteral("表示期間の日付が正しくありません。")}, dateText);
+    return date->year();
+}
+
+Years periodInEffect()
+{
+    return {yearOf(gSettingValues[9]), yearOf(gSettingValues[10])};
+}
+
+Years periodInSettingsFile()
+{
+    OpenUserSettingsFile();
+    UserSettingRecord start, end;
+    ReadRecord(9, start);
+    ReadRecord(10, end);
+    CloseSlot(UserSettingSlot);
+    return {yearOf(start.Value), yearOf(end.Value)};
+}
+
+// Writes records 1.. for every slot of the years, 372 a year, impossible
+// dates included; photoFor gives each slot's photo record number.
+void writeDiaryLayout(const Years& years, const std::function<int(int, int, int, int)>& photoFor)
+{
+    int n = 0;
+    DiaryRecord r;
+    for (int year = years.first; year <= years.last; ++year)
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= 31; ++day) {
+                ++n;
+                r = {year, month, day, n, photoFor(year, month, day, n)};
+                WriteRecord(n, r);
+            }
+}
+
+void showFillNotice(bool shown)
+{
+    QLabel* notice = form72().コメント表示;
+    if (shown) notice->setText(QStringLiteral("日記.dat の初期設定を開始します。"));
+    notice->setVisible(shown);
+    notice->repaint();
+}
+
+void fillDiaryRecordFile(const Years& years)
+{
+    showFillNotice(true);
+    writeDiaryLayout(years, [](int, int, int, int) { return 0; });
+    CloseSlot(DiarySlot);
+    showFillNotice(false);
+}
+
+int linkKey(int year, int month, int day)
+{
+    return (year * 12 + month - 1) * 31 + day - 1;
+}
+
+// The photo record number of every day of the old layout, read whole before
+// the file is rewritten in place.
+QHash<int, int> readPhotoLinks()
+{
+    QHash<int, int> links;
+    if (gDiaryRecCount < 1) return links;
+    DiaryRecord r;
+    ReadRecord(1, r);
+    const int first = r.Year;
+    ReadRecord(gDiaryRecCount, r);
+    const Years old{first, r.Year};
+    for (int n = 1; n <= gDiaryRecCount; ++n) {
+        ReadRecord(n, r);
+        if (r.PhotoRecNo > 32767 || r.PhotoRecNo < -32768)
+            throw FileRoutineError(RoutineError{6, QStringLiteral("オーバーフローしました。")},
+                                   RecordFilePath(QStringLiteral("日記.dat")));
+        if (old.contains(r.Year) && r.Month >= 1 && r.Month <= 12 && r.Day >= 1 && r.Day <= 31)
+            links.insert(linkKey(r.Year, r.Month, r.Day), r.PhotoRecNo);
+    }
+    return links;
+}
+
+void setPhotoBackLink(int photoRecNo, int diaryRecNo)
+{
+    QByteArray bytes = ReadRecordBytes(PhotoSlot, photoRecNo);
+    const qint32 value = diaryRecNo;
+    qToLittleEndian<qint32>(value, bytes.data() + kPhotoDiaryRecNoOffset);
+    WriteRecordBytes(PhotoSlot, photoRecNo, bytes);
+}
+
+}  // namespace
+
+QString DayEntryFilePath(int year, int month, int day, const QString& suffix)
+{
+    return EnsureTrailingBackslash(ProgramFolder())
+           + QString::asprintf("Database/RT%04d/T%04d%02d%02d", year, year, month, day) + suffix;
+}
+
+void ResetDayIndex()
+{
+    gDayIndex.redim({{{gStartYear - 1, gStartYear + 11}, {1, 12}, {1, 31}, {1, 4}}});
+}
+
+void BuildDiaryDayIndex()
+{
+    const Years period = periodInEffect();
+    OpenDiaryDb();
+    if (gDiaryRecCount == 0) fillDiaryRecordFile(period);
+    OpenDiaryDb();
+    DiaryRecord r;
+    for (int n = 1; n <= gDiaryRecCount; ++n) {
+        ReadRecord(n, r);
+        if (!period.contains(r.Year)) continue;
+        const bool entry = FileIsPresent(DayEntryFilePath(r.Year, r.Month, r.Day));
+        gDayIndex.set({r.Year, r.Month, r.Day, DayKindEntryFile}, entry ? 1 : 0);
+        gDayIndex.set({r.Year, r.Month, r.Day, DayKindDiaryRecord}, n);
+        gDayIndex.set({r.Year, r.Month, r.Day, DayKindPhotoRecord}, r.PhotoRecNo);
+    }
+    CloseSlot(DiarySlot);
+}
+
+void BuildMemoDayIndex()
+{
+    const Years period = periodInEffect();
+    OpenMemoDb();
+    MemoRecord r;
+    for (int n = 1; n <= gMemoRecCount; ++n) {
+        ReadRecord(n, r);
+        if (!period.contains(r.Year)) continue;
+        // A memo of nothing but spaces and line breaks counts as emptied.
+        const QString text = TrimFixedString(RemoveLineBreaks(r.Text));
+        gDayIndex.set({r.Year, r.Month, r.Day, DayKindMemoRecord}, text.isEmpty() ? -n : n);
+    }
+}
+
+void RebuildDiaryRecordFile()
+{
+    const Years period = periodInSettingsFile();
+    OpenDiaryDb();
+    OpenPhotoDb();
+    const QHash<int, int> links = readPhotoLinks();
+    writeDiaryLayout(period, [&](int year, int month, int day, int n) {
+        const int p = links.value(linkKey(year, month, day), 0);
+        // A link past the end of the photo file has no record to point back.
+        if (p > 0 && p <= gPhotoRecCount) setPhotoBackLink(p, n);
+        return p;
+    });
+    CloseSlot(DiarySlot);
+    CloseSlot(PhotoSlot);
+}
