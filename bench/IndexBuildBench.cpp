@@ -1,0 +1,75 @@
+// The start-up index build against the same work done raw: one read of each
+// record file and one existence test per day slot.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+
+#include "bench/BenchData.h"
+#include "core/DayIndex.h"
+#include "core/RecordFiles.h"
+#include "core/SharedState.h"
+#include "platform/Services.h"
+
+namespace {
+
+constexpr int kStartYear = 2024;
+
+// The generated program folder, made once for all runs.
+void useGeneratedFolder()
+{
+    static QTemporaryDir root;
+    static const QString folder = [] {
+        const QString f = root.path() + QStringLiteral("/トワツヅリ/");
+        GenerateProgramFolder(f, kStartYear);
+        gSettingValues[9] = QStringLiteral("%1/01/01").arg(kStartYear);
+        gSettingValues[10] = QStringLiteral("%1/12/31").arg(kStartYear + 10);
+        gStartYear = kStartYear;
+        return f;
+    }();
+    SetProgramFolder(folder);
+}
+
+void BM_IndexBuild(benchmark::State& state)
+{
+    useGeneratedFolder();
+    for (auto _ : state) {
+        ResetDayIndex();
+        BuildDiaryDayIndex();
+        BuildMemoDayIndex();
+        CloseAllSlots();
+        benchmark::DoNotOptimize(gDayIndex(kStartYear, 1, 1, DayKindDiaryRecord));
+    }
+}
+
+void BM_RawPass(benchmark::State& state)
+{
+    useGeneratedFolder();
+    const QString diaryPath = RecordFilePath(QStringLiteral("日記.dat"));
+    const QString memoPath = RecordFilePath(QStringLiteral("付箋メモ.dat"));
+    for (auto _ : state) {
+        QFile diary(diaryPath), memo(memoPath);
+        diary.open(QIODevice::ReadOnly);
+        memo.open(QIODevice::ReadOnly);
+        const QByteArray d = diary.readAll(), m = memo.readAll();
+        long found = 0;
+        for (qsizetype at = 0; at + kDiaryRecordLength <= d.size(); at += kDiaryRecordLength) {
+            const char* r = d.constData() + at;
+            const int year = qFromLittleEndian<qint16>(r), month = qFromLittleEndian<qint16>(r + 2),
+                      day = qFromLittleEndian<qint16>(r + 4);
+            struct stat st;
+            found += ::stat(QFile::encodeName(DayEntryFilePath(year, month, day)).constData(), &st) == 0;
+            found += qFromLittleEndian<qint32>(r + 10);
+        }
+        for (qsizetype at = 0; at + kMemoRecordLength <= m.size(); at += kMemoRecordLength)
+            found += qFromLittleEndian<qint16>(m.constData() + at);
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawPass)->Unit(benchmark::kMillisecond);
+
