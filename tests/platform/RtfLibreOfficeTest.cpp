@@ -1,0 +1,58 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+#include "RtfTestSupport.h"
+#include "tests/support/TestDoubles.h"
+
+namespace {
+
+// LibreOffice opens what our writer saves, text and formats alike.
+TEST(RtfLibreOffice, ReadsTheFilesWeWrite)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) GTEST_SKIP() << "soffice is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+
+    const QString gothic = QStringLiteral("ＭＳ Ｐゴシック");
+    QTextDocument doc;
+    Build(doc, {{QStringLiteral("今日の日記"), Fmt(gothic, 28, 255)},
+                {QStringLiteral("\n"), Fmt(gothic, 28, 255)},
+                {QStringLiteral("朝は"), Fmt(QStringLiteral("Meiryo UI"), 22)},
+                {QStringLiteral("散歩"), Fmt(QStringLiteral("Meiryo UI"), 22, 16711680, true)},
+                {QStringLiteral("をした①～－ｶﾞ {a}\\b"), Fmt(QStringLiteral("Meiryo UI"), 22)},
+                {QStringLiteral("\n"), Fmt(QStringLiteral("Meiryo UI"), 22)},
+                {QStringLiteral("\n"), Fmt(QStringLiteral("Meiryo UI"), 22)},
+                {QStringLiteral("時刻\t8:00"), Fmt(QStringLiteral("Meiryo UI"), 22)}});
+    WriteFileBytes(dir.filePath(QStringLiteral("entry.rtf")), WriteRtf(doc));
+
+    QProcess lo;
+    lo.setWorkingDirectory(dir.path());
+    lo.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                       QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                       QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), dir.path(),
+                       dir.filePath(QStringLiteral("entry.rtf"))});
+    ASSERT_TRUE(lo.waitForFinished(180000)) << "soffice did not finish";
+    lo.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("html"),
+                       QStringLiteral("--outdir"), dir.path(), dir.filePath(QStringLiteral("entry.rtf"))});
+    ASSERT_TRUE(lo.waitForFinished(180000)) << "soffice did not finish";
+
+    QString text = QString::fromUtf8(ReadFileBytes(dir.filePath(QStringLiteral("entry.txt"))));
+    text.remove(QChar(0xFEFF));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    EXPECT_EQ(text, QStringLiteral("今日の日記\n朝は散歩をした①～－ｶﾞ {a}\\b\n\n時刻\t8:00"));
+
+    const QString html = QString::fromUtf8(ReadFileBytes(dir.filePath(QStringLiteral("entry.html"))));
+    for (const QString& part : {gothic, QStringLiteral("Meiryo UI"), QStringLiteral("#ff0000"), QStringLiteral("#0000ff"),
+                                QStringLiteral("font-size: 14pt"), QStringLiteral("<b>")})
+        EXPECT_TRUE(html.contains(part, Qt::CaseInsensitive)) << part.toStdString() << "\n" << html.toStdString();
+}
+
+}  // namespace
