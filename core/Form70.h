@@ -1,4 +1,5 @@
 #pragma once
+#include <QLabel>
 #include <QWidget>
 
 #include "platform/FlexGrid.h"
@@ -8,4 +9,5 @@ class Form70 : public QWidget {
 public:
     Form70();
     FlexGrid* VSFlexGrid1 = nullptr;
+    QLabel* コメント表示 = nullptr;  // notice box
 };

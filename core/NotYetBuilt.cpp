@@ -14,8 +14,6 @@
 #include "diary/EntryOverview.h"
 #include "daytexts/Numerology.h"
 
-void LoadSettingsGrid() {}
-bool ユーザー設定保存() { return false; }
 void LoadJapaneseAnniversaries() {}
 void BuildFamilyAnniversaryLabels() {}
 void ShowMonthStartMessage() {}

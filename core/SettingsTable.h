@@ -1,8 +1,26 @@
 #pragma once
+#include <QString>
 
+#include "platform/BoundedTable.h"
+
+// The built-in settings table (column, row): columns 1 Category, 2 Element,
+// 3 Item, 5 Hint, 6 DefaultValue; row 0 the headers, rows 1..17 the settings.
+inline BoundedTable<QString, 2> gSettingTable{{{{0, 6}, {0, 19}}}};
+
+// What a settings row holds, decided by its hint (and, for colours, its element).
+enum class SettingKind { Other, Number, PeriodStart, PeriodEnd, Birthday, TextColour, BackColour, Language };
+SettingKind SettingKindOf(const QString& hint, const QString& element);
+
+// Columns of the settings grid.
+enum SettingsGridCol { kColRowNo = 0, kColCategory, kColElement, kColItem, kColShown, kColHint, kColStored, kColDefault };
+
+void FillSettingTable();
+void SetupUserSettingsGrid();
 // Loads the settings table and gSettingValues from the settings file,
 // writing the defaults first on a first run.
 void LoadSettingsGrid();
+// Column 4 of settings row `row` drawn from its stored value (column 6).
+void RenderSettingValue(int row);
 // Saves the user settings window's grid (asks first) and reloads everything;
 // true when the settings were written.
 bool ユーザー設定保存();

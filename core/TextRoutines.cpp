@@ -87,3 +87,25 @@ QString RemoveLineBreaks(const QString& text)
     out.remove(QLatin1Char('\n'));
     return out;
 }
+
+double LeadingNumber(const QString& text)
+{
+    QString digits;
+    bool point = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) continue;
+        if (digits.isEmpty() && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
+            digits += c;
+        } else if (c.isDigit() && c.unicode() < 128) {
+            digits += c;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+            digits += c;
+        } else {
+            break;
+        }
+    }
+    bool ok = false;
+    const double v = digits.toDouble(&ok);
+    return ok ? v : 0;
+}

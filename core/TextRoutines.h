@@ -10,5 +10,9 @@ QString ConvertToHalfWidthUpper(const QString& text);
 QString TrimFixedString(QString& text);
 QString TrimFixedString(const QString& text);
 
+// The number at the start of the text (spaces skipped, 0 when there is none):
+// "15" and "15abc" give 15, "abc" and "" give 0.
+double LeadingNumber(const QString& text);
+
 // The text without CR and LF.
 QString RemoveLineBreaks(const QString& text);

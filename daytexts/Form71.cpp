@@ -3,4 +3,5 @@
 Form71::Form71()
 {
     setWindowTitle(QStringLiteral("数秘術"));
+    Label4 = new QLabel(this);
 }

@@ -3,4 +3,5 @@
 Form2::Form2()
 {
     setWindowTitle(QStringLiteral("全日記一覧"));
+    VSFlexGrid1 = new FlexGrid(this);
 }

@@ -7,6 +7,7 @@
 #include "core/Form70.h"
 #include "core/Form80.h"
 #include "core/MDIForm1.h"
+#include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "diary/Form1.h"
 #include "maintenance/Form3.h"
@@ -71,10 +72,13 @@ TEST_F(SideMenuTest, CountedSettingsEditsAreOfferedForSavingBeforeTheSwitch)
             gSettingsChangeCount = 3;
             ShowWindowMaximised(form70());
             boxes->answer(answer);
+            // Yes leads to the save's own question, answered No: nothing is saved.
+            if (answer == Msg::Yes) boxes->answer(Msg::No);
+            const size_t before = boxes->shown().size();
             mdiForm1().Picture3_Click(button);
-            ASSERT_FALSE(boxes->shown().empty());
-            EXPECT_EQ(boxes->shown().back().text, question);
-            EXPECT_EQ(boxes->shown().back().style, Msg::YesNo | Msg::Question);
+            ASSERT_EQ(boxes->shown().size(), before + (answer == Msg::Yes ? 2 : 1));
+            EXPECT_EQ(boxes->shown()[before].text, question);
+            EXPECT_EQ(boxes->shown()[before].style, Msg::YesNo | Msg::Question);
             EXPECT_EQ(gSettingsChangeCount, 0);
             EXPECT_FALSE(IsWindowShown(form70()));
         }
@@ -83,6 +87,22 @@ TEST_F(SideMenuTest, CountedSettingsEditsAreOfferedForSavingBeforeTheSwitch)
     mdiForm1().Picture3_Click(SideMenuDiary);  // nothing counted: nothing asked
     EXPECT_EQ(boxes->shown().size(), asked);
     EXPECT_TRUE(IsWindowShown(form1()));
+}
+
+TEST_F(SideMenuTest, SavedSettingsAreConfirmed)
+{
+    QDir().mkpath(path(QStringLiteral("DataCabinet")));
+    LoadSettingsGrid();
+    gPeriodStart = gSettingValues[9];
+    gSettingsChangeCount = 1;
+    boxes->answer(Msg::Yes);  // offer
+    boxes->answer(Msg::Yes);  // the save's own question
+    boxes->answer(Msg::OK);   // the birthday is still missing: its panel may ask nothing, the notice follows
+    mdiForm1().Picture3_Click(SideMenuSettings);
+    ASSERT_GE(boxes->shown().size(), 3u);
+    EXPECT_EQ(boxes->shown()[2].text, QStringLiteral("ユーザー設定のデータを保存しました。\r  \r"));
+    EXPECT_EQ(boxes->shown()[2].style, Msg::OKOnly | Msg::Information);
+    EXPECT_TRUE(IsWindowShown(form3()));
 }
 
 TEST_F(SideMenuTest, CopyButtonCopiesTheHelpLineAsShownTwoSecondsLater)

@@ -1,0 +1,247 @@
+#include "core/SettingsTable.h"
+
+#include "core/AppWindows.h"
+#include "core/DayIndex.h"
+#include "core/FileRoutines.h"
+#include "core/Form70.h"
+#include "core/Messages.h"
+#include "core/PageTabs.h"
+#include "core/RecordFiles.h"
+#include "core/SharedState.h"
+#include "core/StartUp.h"
+#include "core/TextRoutines.h"
+#include "daytexts/Form71.h"
+#include "diary/Form2.h"
+#include "platform/Controls.h"
+#include "platform/DateText.h"
+#include "platform/Services.h"
+#include "platform/Twips.h"
+
+namespace {
+
+struct RowText {
+    const char* category;
+    const char* element;
+    const char* item;
+    const char* hint;
+    const char* defaultValue;
+};
+
+const RowText kRows[18] = {
+    {"項目", "要素", "項目", "備考", "設定値"},
+    {"カレンダー", "文字大きさ", "当月", "入力してください", "15"},
+    {"カレンダー", "文字大きさ", "前月、来月", "入力してください", "9"},
+    {"カレンダー", "文字色", "日曜", "パレットから選択", "255"},
+    {"カレンダー", "文字色", "土曜", "パレットから選択", "16711680"},
+    {"カレンダー", "文字色", "平日", "パレットから選択", "0"},
+    {"カレンダー", "背景色", "日曜日", "パレットから選択", "13093375"},
+    {"カレンダー", "背景色", "土曜日", "パレットから選択", "15980231"},
+    {"カレンダー", "背景色", "平日", "パレットから選択", "15527148"},
+    {"カレンダーの設定", "カレンダーの表示期間", "開始年月日", "年月を入力してください", ""},
+    {"カレンダーの設定", "カレンダーの表示期間", "終了年月日", "自動計算 開始年の10年後", ""},
+    {"カレンダーの設定", "曜日表示", "日本語/英語", "選択してください", "1"},
+    {"日記の設定", "見出文字色", "見出文字色", "パレットから選択", "255"},
+    {"日記の設定", "見出文字大きさ", "見出文字大きさ", "入力してください", "14"},
+    {"日記の設定", "背景色", "背景色", "パレットから選択", "16777215"},
+    {"日記の設定", "文字色", "標準文字色", "パレットから選択", "0"},
+    {"日記の設定", "文字大きさ", "標準文字大きさ", "入力してください", "11"},
+    {"ユーザーの誕生日", "基数", "基数", "年月日を入力してください", ""},
+};
+
+const QString kSavePlace = QStringLiteral("Sub ユーザー設定保存 :  1557   ");
+
+FlexGrid& grid() { return *form70().VSFlexGrid1; }
+
+QString formattedDate(const QString& text)
+{
+    const auto d = ParseDateText(text);
+    return d ? DateText(*d) : text;
+}
+
+void writeGridToFile(QString& rememberedStart)
+{
+    OpenUserSettingsFile();
+    for (int r = 1; r <= 17; ++r) {
+        const UserSettingRecord rec{grid().text(r, kColStored), grid().text(r, kColDefault)};
+        WriteRecord(r, rec);
+        if (r == 9) rememberedStart = rec.Value;
+    }
+    CloseSlot(UserSettingSlot);
+}
+
+void firstRunDefaults()
+{
+    for (int r = 1; r <= 17; ++r) {
+        grid().setText(r, kColStored, gSettingTable(6, r));
+        grid().setText(r, kColDefault, gSettingTable(6, r));
+    }
+    const int y = gRunToday.isValid() ? gRunToday.year() : Now().date().year();
+    const QString start = DateText(QDate(y, 1, 1));
+    const QString end = DateText(QDate(y + 10, 12, 31));
+    for (int c : {kColShown, kColStored, kColDefault}) {
+        grid().setText(9, c, start);
+        grid().setText(10, c, end);
+    }
+    grid().setText(17, kColStored, QString());
+    grid().setText(17, kColDefault, QString());
+    for (int r = 1; r <= 17; ++r)
+        WriteRecord(r, UserSettingRecord{grid().text(r, kColStored), grid().text(r, kColDefault)});
+}
+
+void loadFromFile()
+{
+    for (int r = 1; r <= 17; ++r) {
+        grid().setText(r, kColRowNo, QString::number(r));
+        UserSettingRecord rec;
+        // A record that damage left out reads as empty fields.
+        if (r <= gUserSettingRecCount) ReadRecord(r, rec);
+        grid().setText(r, kColStored, TrimFixedString(rec.Value));
+        grid().setText(r, kColDefault, TrimFixedString(rec.DefaultValue));
+    }
+}
+
+void emptyEntryOverview()
+{
+    FlexGrid* list = form2().VSFlexGrid1;
+    list->setText(0, 1, QString());
+    list->clear();
+}
+
+}  // namespace
+
+SettingKind SettingKindOf(const QString& hint, const QString& element)
+{
+    if (hint == QStringLiteral("入力してください")) return SettingKind::Number;
+    if (hint == QStringLiteral("年月を入力してください")) return SettingKind::PeriodStart;
+    if (hint == QStringLiteral("自動計算 開始年の10年後")) return SettingKind::PeriodEnd;
+    if (hint == QStringLiteral("年月日を入力してください")) return SettingKind::Birthday;
+    if (hint == QStringLiteral("選択してください")) return SettingKind::Language;
+    if (hint == QStringLiteral("パレットから選択")) {
+        if (element == QStringLiteral("文字色") || element == QStringLiteral("見出文字色")) return SettingKind::TextColour;
+        if (element == QStringLiteral("背景色")) return SettingKind::BackColour;
+    }
+    return SettingKind::Other;
+}
+
+void FillSettingTable()
+{
+    gSettingTable.clear();
+    for (int r = 0; r <= 17; ++r) {
+        gSettingTable.set({1, r}, QString::fromUtf8(kRows[r].category));
+        gSettingTable.set({2, r}, QString::fromUtf8(kRows[r].element));
+        gSettingTable.set({3, r}, QString::fromUtf8(kRows[r].item));
+        gSettingTable.set({5, r}, QString::fromUtf8(kRows[r].hint));
+        gSettingTable.set({6, r}, QString::fromUtf8(kRows[r].defaultValue));
+    }
+}
+
+void SetupUserSettingsGrid()
+{
+    FlexGrid& g = grid();
+    g.setRows(18);
+    g.setCols(8);
+    g.setCellFontSize({0, 0, 17, 7}, 9);
+    const int header = 94 + 71 * 256 + 53 * 65536;
+    const int white = NumberFromColor(PaletteColor(15));
+    g.setCellBackColor({0, 0, 0, 7}, header);
+    g.setCellBackColor({0, 0, 17, 0}, header);
+    g.setCellBackColor({1, kColShown, 17, kColShown}, white);
+    g.setCellForeColor({0, 0, 0, 7}, white);
+    g.setCellForeColor({0, 0, 17, 0}, white);
+    for (int r = 0; r <= 17; ++r)
+        for (int c : {1, 2, 3, 5}) g.setText(r, c, gSettingTable(c, r));
+    g.setText(0, kColShown, QStringLiteral("設定値"));
+    g.setText(0, kColStored, QStringLiteral("設定値"));
+    g.setText(0, kColDefault, QStringLiteral("デフォルト"));
+    g.setEditable(true);
+    g.autoSizeCols(1, 7, 50);
+    const int widths[] = {500, 1800, 2100, 2100, 1800, 2500};
+    for (int c = 0; c <= 5; ++c) g.setColWidth(c, widths[c]);
+    for (int c = 0; c <= 7; ++c) g.setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    g.setColAlignment(kColHint, Qt::AlignLeft | Qt::AlignVCenter);
+    g.setCellAlignment({0, 1, 0, 7}, Qt::AlignCenter);
+    g.setAllRowHeights(410);
+    g.setRowHeight(0, 400);
+    g.setColHidden(kColStored, true);
+    g.setColHidden(kColDefault, true);
+    g.resize(TwipsToPx(13500), g.height());
+}
+
+void RenderSettingValue(int r)
+{
+    FlexGrid& g = grid();
+    const QString stored = g.text(r, kColStored);
+    switch (SettingKindOf(g.text(r, kColHint), g.text(r, kColElement))) {
+    case SettingKind::Number: g.setText(r, kColShown, QString::number(LeadingNumber(stored), 'g', 15)); break;
+    case SettingKind::PeriodStart:
+    case SettingKind::PeriodEnd:
+    case SettingKind::Birthday: g.setText(r, kColShown, formattedDate(stored)); break;
+    case SettingKind::TextColour:
+        g.setText(r, kColShown, QStringLiteral("文字色"));
+        g.setCellForeColor({r, kColShown, r, kColShown}, static_cast<int>(LeadingNumber(stored)));
+        break;
+    case SettingKind::BackColour:
+        g.setCellBackColor({r, kColShown, r, kColShown}, static_cast<int>(LeadingNumber(stored)));
+        break;
+    case SettingKind::Language: {
+        const double v = LeadingNumber(stored);
+        if (v == 1) g.setText(r, kColShown, QStringLiteral("日本語"));
+        if (v == 2) g.setText(r, kColShown, QStringLiteral("英語"));
+        break;
+    }
+    case SettingKind::Other: break;
+    }
+}
+
+void LoadSettingsGrid()
+{
+    FillSettingTable();
+    SetupUserSettingsGrid();
+    OpenUserSettingsFile();
+    if (gUserSettingRecCount == 0)
+        firstRunDefaults();
+    else
+        loadFromFile();
+    CloseSlot(UserSettingSlot);
+    FlexGrid& g = grid();
+    for (int r = 1; r < 17; ++r) {
+        if (g.text(r, kColItem) == QStringLiteral("開始年月日")) {
+            g.setCellBackColor({r + 1, kColShown, r + 1, kColShown}, 245 + 245 * 256 + 245 * 65536);
+            break;
+        }
+    }
+    for (int r = 1; r <= 17; ++r) RenderSettingValue(r);
+    for (int r = 1; r <= 17; ++r) gSettingValues[r] = g.text(r, kColStored);
+    form71().Label4->setText(gSettingValues[17]);
+}
+
+bool ユーザー設定保存()
+{
+    gMsgAnswer = MsgBox(ComposeMessage({QStringLiteral("ユーザー設定データを保存しますか？")}),
+                        Msg::YesNo | Msg::Question);
+    if (gMsgAnswer != Msg::Yes) return false;
+    bool written = false;
+    try {
+        QString start;
+        writeGridToFile(start);
+        written = true;
+        if (formattedDate(start).trimmed() != formattedDate(gPeriodStart).trimmed()) {
+            Form70& w = form70();
+            w.コメント表示->setText(QStringLiteral("表示期間が変更になったのでDBを再構築します。"));
+            w.コメント表示->show();
+            DoEvents();
+            RebuildDiaryRecordFile();
+            emptyEntryOverview();
+            WaitSeconds(0.2);
+            w.コメント表示->hide();
+        }
+        gSettingsChangeCount = 0;
+        SelectMenuTab(1);
+        StartApplication();
+    } catch (const FileRoutineError& e) {
+        ShowSubroutineError(kSavePlace, e.error);
+    } catch (const std::exception& e) {
+        ShowSubroutineError(kSavePlace, {5, QString::fromUtf8(e.what())});
+    }
+    return written;
+}
