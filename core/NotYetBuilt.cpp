@@ -12,6 +12,8 @@
 #include "maintenance/FontLists.h"
 #include "maintenance/QuickButtons.h"
 #include "diary/EntryOverview.h"
+#include "diary/EntryToolbar.h"
+#include "diary/MemoPanel.h"
 #include "daytexts/Numerology.h"
 
 void LoadJapaneseAnniversaries() {}
@@ -33,3 +35,11 @@ void LoadQuickButtons() {}
 void FillEntryOverview() {}
 void ShowNumerology() {}
 bool EntrySaveInProgress() { return false; }
+void CreateCalendarControls(Form1&) {}
+int CalendarCellOfDate(const QString&) { return 0; }
+void RefreshCalendarDay(const QString&) {}
+void CreateEntryToolbar(Form1&) {}
+void CreatePhotoControls(Form1&) {}
+void CreateMemoPanel(Form1&) {}
+void OpenDayMemo(int) {}
+void HideDayMemo() {}

@@ -2,6 +2,10 @@
 
 #include "core/Messages.h"
 #include "core/PageTabs.h"
+#include "diary/Calendar.h"
+#include "diary/DayPhotos.h"
+#include "diary/EntryToolbar.h"
+#include "diary/MemoPanel.h"
 #include "platform/WidgetEvents.h"
 
 Form1::Form1()
@@ -67,4 +71,9 @@ Form1::Form1()
 
     Timer1 = new QTimer(this);
     Timer2 = new QTimer(this);
+
+    CreateCalendarControls(*this);
+    CreateEntryToolbar(*this);
+    CreatePhotoControls(*this);
+    CreateMemoPanel(*this);
 }

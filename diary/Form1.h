@@ -47,6 +47,14 @@ public:
     QLabel* Label20 = nullptr;  // photo drop hint
     QLabel* Label6 = nullptr;   // photo loading notice
 
+    // Month calendar and its navigation (created by CreateCalendarControls).
+
+    // Entry editor toolbar (created by CreateEntryToolbar).
+
+    // Photo frame and slots (created by CreatePhotoControls).
+
+    // Sticky memo panel (created by CreateMemoPanel).
+
     QTimer* Timer1 = nullptr;  // clock
     QTimer* Timer2 = nullptr;  // advice rotation
 };
