@@ -63,23 +63,6 @@ void showShownDayTexts()
     f.Text2->setPlainText(gMonthlyMessages(y, m));
 }
 
-void showShownDayPhotos()
-{
-    Form1& f = form1();
-    for (QString& p : gDayPhotoPaths) p.clear();
-    if (gPhotoRecNo < 1) {
-        ResetPhotoFrames();
-        f.Label20->show();
-        return;
-    }
-    f.Label20->hide();
-    f.Label6->setText(QStringLiteral("写真を読み込んでいます。"));
-    f.Label6->show();
-    LoadDayPhotos(gPhotoRecNo);
-    LayoutPhotoFrames();
-    f.Label6->hide();
-}
-
 void selectTodayCell()
 {
     for (int k = 1; k <= 42; ++k) {
@@ -220,7 +203,7 @@ void StartApplication()
     ShowWindowMaximised(form72());                         // 36.4
     DoEvents();
     showShownDayTexts();                                   // 36.5
-    showShownDayPhotos();                                  // 37
+    LoadShownDayPhotos();                                  // 37
     if (f.Label1[5]->text() == QStringLiteral("ファッションチェック"))  // 38
         f.Label1[5]->setText(QStringLiteral("ファッション\rチェック"));
     gEntryChangeCount = -1;                                // 39

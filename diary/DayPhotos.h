@@ -12,3 +12,5 @@ void CreatePhotoControls(Form1& page);
 void ResetPhotoFrames();
 void LoadDayPhotos(int photoRecNo);
 void LayoutPhotoFrames();
+// The open day's photos into the four slots (gPhotoRecNo), as on day selection.
+void LoadShownDayPhotos();
