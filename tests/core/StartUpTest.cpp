@@ -1,10 +1,12 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
 #include <gtest/gtest.h>
 
 #include "core/AppWindows.h"
+#include "core/DayIndex.h"
 #include "core/MDIForm1.h"
 #include "core/SharedState.h"
 #include "core/SingleInstance.h"
@@ -80,6 +82,36 @@ TEST_F(StartUpTest, FirstStartCreatesTheDataFoldersAndNeverCrashes)
     EXPECT_TRUE(QDir(path(QStringLiteral("Database"))).exists());
     EXPECT_EQ(gPhotoFolder, programFolder() + QStringLiteral("Photo/"));
     EXPECT_EQ(mdiForm1().windowTitle(), QStringLiteral("トワツヅリ"));
+}
+
+TEST_F(StartUpTest, FirstStartWritesTheSettingsAndTheDiaryRecords)
+{
+    clock->set(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    StartApplication();
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("DataCabinet/ユーザー設定.dat"))).size(), 17 * 40);
+    // One record per calendar slot of 2026..2036: 11 years of 372.
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("DataCabinet/日記.dat"))).size(), 57288);
+    EXPECT_EQ(gPeriodStart, QStringLiteral("2026/01/01"));
+    EXPECT_EQ(gPeriodEnd, QStringLiteral("2036/12/31"));
+    EXPECT_EQ(gStartYear, 2026);
+    EXPECT_EQ(gEndYear, 2036);
+    EXPECT_EQ(gToday.DateText, QStringLiteral("2026/12/16"));
+    EXPECT_EQ(gDayIndex(2026, 12, 16, 2), 11 * 31 + 16);
+    EXPECT_EQ(gEntryChangeCount, -1);
+    EXPECT_EQ(form1().Text3[2]->text(), QStringLiteral("この日の日記は登録されていません。"));
+    EXPECT_EQ(form1().Label2[1]->text(), QStringLiteral("2026"));
+    EXPECT_EQ(form1().Label2[2]->text(), QStringLiteral("12"));
+    EXPECT_TRUE(IsWindowShown(form1()));
+}
+
+TEST_F(StartUpTest, FirstAdviceIsNeverIndexZero)
+{
+    for (double r : {0.0, 0.999999, 0.5}) {
+        random->values = {r};
+        StartApplication();
+        EXPECT_FALSE(form1().Label17->text().isEmpty()) << r;
+    }
+    EXPECT_GE(random->seeds, 3);
 }
 
 TEST_F(StartUpTest, TodayIsReadOnceAcrossMidnight)
