@@ -23,9 +23,6 @@ void ShowBirthdayInputPanel() {}
 void LayoutCalendarGrid() {}
 void FillCalendarMonth(int, int) {}
 void PlaceSelectionFrame(int) {}
-void SaveDiaryEntry() {}
-void ShowSelectedDayEntry() {}
-void LoadShownDayEntryFile() {}
 void ResetPhotoFrames() {}
 void LoadDayPhotos(int) {}
 void LayoutPhotoFrames() {}
@@ -33,12 +30,11 @@ void LoadTemplateText() {}
 void LoadFontLists() {}
 void LoadQuickButtons() {}
 void FillEntryOverview() {}
+void RefreshEntryOverviewCell(const QString&) {}
 void ShowNumerology() {}
-bool EntrySaveInProgress() { return false; }
 void CreateCalendarControls(Form1&) {}
 int CalendarCellOfDate(const QString&) { return 0; }
 void RefreshCalendarDay(const QString&) {}
-void CreateEntryToolbar(Form1&) {}
 void CreatePhotoControls(Form1&) {}
 void CreateMemoPanel(Form1&) {}
 void OpenDayMemo(int) {}

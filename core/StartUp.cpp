@@ -54,13 +54,7 @@ void placeFreeWindows(int topOffset, QWidget& w)
 
 void showShownDayTexts()
 {
-    Form1& f = form1();
-    const int y = gShownDate.Year, m = gShownDate.Month, d = gShownDate.Day;
-    const QString family = gAnniversaryText(y, m, d);
-    f.Label7->setText(family.isEmpty() ? QStringLiteral("未登録") : family);
-    f.Label8->setText(gPublicAnniversaries(m, d));
-    f.Label4->setText(DailyTheme(m, d));
-    f.Text2->setPlainText(gMonthlyMessages(y, m));
+    ShowShownDayTexts();
 }
 
 void selectTodayCell()
@@ -206,7 +200,7 @@ void StartApplication()
     LoadShownDayPhotos();                                  // 37
     if (f.Label1[5]->text() == QStringLiteral("ファッションチェック"))  // 38
         f.Label1[5]->setText(QStringLiteral("ファッション\rチェック"));
-    gEntryChangeCount = -1;                                // 39
+    SetEntryChangeCount(-1);                               // 39
     ShowStartupSplash();                                   // 40
     DoEvents();
     ShowWindowMaximised(f);                                // 41

@@ -1,11 +1,38 @@
 #pragma once
+// The open day's entry: its files Database/RT<yyyy>/T<yyyymmdd>.rtf and .txt,
+// the save, the load and the change counter.
+//
+// gEntryChangeCount is -1 while the open entry matches what is stored (after
+// every load, save and discard, and at the end of start-up); each change of
+// the editor adds 1, so the user's first change counts as a modification.
+#include <QDate>
+#include <QString>
+#include <optional>
 
-// Writes the open entry when it was modified; otherwise does nothing.
-void SaveDiaryEntry();
-// True while a save is writing; the frame's close waits for it.
+// Writes the open entry when it was modified and is not empty. The date and
+// the content are taken before anything pauses; while the notice blinks,
+// the user's clicks and keys wait. Returns false when the entry is still
+// unsaved: a write failed (the error box has told the user) or another save
+// is running. A caller moving to another day should stay when it is false.
+bool SaveDiaryEntry();
+// True while a save runs; the frame's close waits for it.
 bool EntrySaveInProgress();
+// The open entry differs from its stored files.
+bool EntryIsModified();
+// Sets the counter (-1: unchanged) and shows it in the developer read-out.
+void SetEntryChangeCount(int count);
+// The first line and its line break as the title (settings rows 12 and 13),
+// unless the break already has the title size.
+void ApplyHeadingLineStyle();
+
+// The open day: the date the labels Form1.Label9(1..2) show.
+std::optional<QDate> OpenEntryDate();
+
 // Shows gShownDate's entry with its day texts.
 void ShowSelectedDayEntry();
 // Loads gShownDate's entry file into the editor, or empties the editor and
-// shows the no-entry overlays; nothing is saved.
+// shows the no-entry overlays; nothing is saved. The counter is -1 after it.
 void LoadShownDayEntryFile();
+// The day-text labels of gShownDate: family and public anniversaries, the
+// theme of the day and the message of the month.
+void ShowShownDayTexts();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -50,6 +51,27 @@ public:
     // Month calendar and its navigation (created by CreateCalendarControls).
 
     // Entry editor toolbar (created by CreateEntryToolbar).
+    QWidget* Frame4 = nullptr;       // toolbar frame
+    QComboBox* Combo1 = nullptr;     // font name
+    QComboBox* Combo2 = nullptr;     // font size
+    QPushButton* Command5 = nullptr; // "標準の装飾"
+    QPushButton* Command3 = nullptr; // "日記のネタ"
+    QPushButton* Command4 = nullptr; // "修正を戻す"
+    QPushButton* Command2 = nullptr; // "保存"
+    QLineEdit* Text4 = nullptr;      // save notice "保存しました。"
+    void Combo1_Click();
+    void Combo1_GotFocus();
+    void Combo2_Click();
+    void Command2_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command7_Click(int index);
+    void RichTextBox1_Change();
+    void RichTextBox1_Click();
+    void RichTextBox1_DblClick();
+    void RichTextBox1_KeyDown(int keyCode, int shift);
+    void RichTextBox1_MouseMove(const MouseArgs& mouse);
+    void Form_Unload();
 
     // Photo frame and slots (created by CreatePhotoControls).
 
@@ -57,4 +79,8 @@ public:
 
     QTimer* Timer1 = nullptr;  // clock
     QTimer* Timer2 = nullptr;  // advice rotation
+
+protected:
+    // The page's unload: a modified entry is saved first.
+    void closeEvent(QCloseEvent* event) override;
 };

@@ -1,0 +1,239 @@
+#include "diary/EntryFiles.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <cmath>
+
+#include "core/AppWindows.h"
+#include "core/DayIndex.h"
+#include "core/FileRoutines.h"
+#include "core/ListFiles.h"
+#include "core/Messages.h"
+#include "core/SharedState.h"
+#include "core/TextRoutines.h"
+#include "daytexts/Anniversaries.h"
+#include "daytexts/TextTables.h"
+#include "diary/Calendar.h"
+#include "diary/EntryOverview.h"
+#include "diary/Form1.h"
+#include "diary/Form6.h"
+#include "platform/DateText.h"
+#include "platform/Services.h"
+#include "platform/Twips.h"
+
+namespace {
+
+bool gSaveRunning = false;
+
+// What a save writes, taken at once before anything can pause.
+struct EntrySnapshot {
+    QDate date;
+    QByteArray rtf;
+    QByteArray plainText;
+};
+
+class SaveRunning {
+public:
+    SaveRunning() { gSaveRunning = true; }
+    ~SaveRunning() { gSaveRunning = false; }
+    SaveRunning(const SaveRunning&) = delete;
+    SaveRunning& operator=(const SaveRunning&) = delete;
+};
+
+int SettingNumber(int row)
+{
+    return static_cast<int>(std::lround(LeadingNumber(gSettingValues[row])));
+}
+
+int HalfPoints(double points)
+{
+    return static_cast<int>(std::lround(points * 2));
+}
+
+void ShowWriteError(const QString& path, const QString& reason)
+{
+    MsgBox(ComposeMessage({QStringLiteral("日記を保存できませんでした。"), path, reason,
+                           QStringLiteral("入力した内容はまだ保存されていません。")}),
+           Msg::Exclamation);
+}
+
+bool WriteEntryFiles(const EntrySnapshot& entry)
+{
+    const int y = entry.date.year(), m = entry.date.month(), d = entry.date.day();
+    MakeFolderTree(FolderPartOf(DayEntryFilePath(y, m, d)));
+    const std::pair<QString, const QByteArray*> files[] = {
+        {DayEntryFilePath(y, m, d, QStringLiteral(".rtf")), &entry.rtf},
+        {DayEntryFilePath(y, m, d, QStringLiteral(".txt")), &entry.plainText},
+    };
+    for (const auto& [path, bytes] : files) {
+        QString error;
+        if (!WriteWholeFile(path, *bytes, &error)) {
+            ShowWriteError(path, error);
+            return false;
+        }
+    }
+    return true;
+}
+
+void MarkEntrySaved(const QDate& date)
+{
+    const QString dateText = FormatDate(date, "yyyy/MM/dd");
+    gDayIndex.set({date.year(), date.month(), date.day(), DayKindEntryFile}, 1);
+    RefreshCalendarDay(dateText);
+}
+
+void BlinkSaveNotice()
+{
+    QLineEdit* notice = form1().Text4;
+    notice->move(notice->x(), TwipsToPx(3200));
+    HideWindow(form6());
+    constexpr double steps[] = {0.2, 0.2, 0.2, 0.2, 0.4};
+    bool shown = true;
+    for (double seconds : steps) {
+        notice->setVisible(shown);
+        WaitSeconds(seconds, WaitMode::HoldUserInput);
+        shown = !shown;
+    }
+    notice->hide();
+    WaitSeconds(0.2, WaitMode::HoldUserInput);
+}
+
+void ShowUnreadableEntry(const QString& path, const QString& reason)
+{
+    MsgBox(ComposeMessage({QStringLiteral("この日の日記ファイルを読み込めませんでした。"), path, reason,
+                           QStringLiteral("ファイルはそのまま残してあります。")}),
+           Msg::Exclamation);
+}
+
+// The format typing uses in an empty editor: the standard colour and size
+// and the font box's font.
+void SetStandardTypingFormat(Form1& f)
+{
+    const QString font = f.Combo1 && !f.Combo1->currentText().isEmpty()
+                             ? f.Combo1->currentText()
+                             : f.RichTextBox1->document()->defaultFont().family();
+    const double size = LeadingNumber(gSettingValues[16]);
+    f.RichTextBox1->setDefaultFormat(font, size > 0 ? size : 11, SettingNumber(15));
+}
+
+void ShowNoEntry(Form1& f, bool overlays)
+{
+    SetStandardTypingFormat(f);
+    f.RichTextBox1->clear();
+    for (int i = 1; i <= 2; ++i) f.Text3[i]->setVisible(overlays);
+}
+
+}  // namespace
+
+bool EntrySaveInProgress()
+{
+    return gSaveRunning;
+}
+
+bool EntryIsModified()
+{
+    return gEntryChangeCount >= 0;
+}
+
+void SetEntryChangeCount(int count)
+{
+    gEntryChangeCount = count;
+    form1().Label11->setText(QStringLiteral("Ed=%1 Pt=%2").arg(count).arg(gSelectedCell));
+}
+
+std::optional<QDate> OpenEntryDate()
+{
+    const Form1& f = form1();
+    return ParseDateText(f.Label9[1]->text() + f.Label9[2]->text());
+}
+
+void ApplyHeadingLineStyle()
+{
+    RichTextBox* editor = form1().RichTextBox1;
+    const QTextDocument* doc = editor->document();
+    if (doc->isEmpty() || doc->blockCount() < 2) return;
+    const QTextBlock first = doc->firstBlock();
+    // 1-based position of the first line's CR: the line's length + 1.
+    const int p = first.length();
+    if (p <= 2) return;
+    const double titleSize = LeadingNumber(gSettingValues[13]);
+    const RtfRunFormat mark = ResolveRunFormat(ParagraphMarkFormat(first), *doc);
+    if (mark.halfPoints == HalfPoints(titleSize)) return;
+    const int colour = SettingNumber(12);
+    // The text and its break are styled apart: a format set across the break
+    // would carry the title size into the next line typed.
+    editor->select(0, p - 1);
+    editor->setSelColor(colour);
+    editor->setSelFontSize(titleSize);
+    RtfRunFormat titleMark = mark;
+    titleMark.colour = colour;
+    if (titleSize > 0) titleMark.halfPoints = HalfPoints(titleSize);
+    SetParagraphMarkFormat(first, CharFormatOf(titleMark));
+}
+
+bool SaveDiaryEntry()
+{
+    if (gSaveRunning) return false;
+    if (!EntryIsModified()) return true;
+    const SaveRunning running;
+    ApplyHeadingLineStyle();
+    Form1& f = form1();
+    if (f.RichTextBox1->text().isEmpty()) return true;
+    const std::optional<QDate> date = OpenEntryDate();
+    if (!date) return false;
+    const EntrySnapshot entry{*date, f.RichTextBox1->rtf(), f.RichTextBox1->plainTextCp932()};
+    gShownDate.DateText = FormatDate(entry.date, "yyyy/MM/dd");
+    gShownDate.Year = entry.date.year();
+    gShownDate.Month = entry.date.month();
+    gShownDate.Day = entry.date.day();
+    if (!WriteEntryFiles(entry)) return false;
+    MarkEntrySaved(entry.date);
+    SetEntryChangeCount(-1);
+    BlinkSaveNotice();
+    FillEntryOverview();
+    RefreshEntryOverviewCell(FormatDate(entry.date, "yyyy/MM/dd"));
+    return true;
+}
+
+void LoadShownDayEntryFile()
+{
+    Form1& f = form1();
+    const std::optional<QDate> day = ParseDateText(gShownDate.DateText);
+    const QString path = day ? DayEntryFilePath(gShownDate.Year, day->month(), day->day()) : QString();
+    if (path.isEmpty() || !FileIsPresent(path)) {
+        ShowNoEntry(f, true);
+    } else if (const RtfResult loaded = f.RichTextBox1->loadRtf(path)) {
+        for (int i = 1; i <= 2; ++i) f.Text3[i]->hide();
+        f.RichTextBox1->setBackColor(SettingNumber(14));
+    } else {
+        // The file stays as it is; only an edit and a save replace it.
+        ShowNoEntry(f, false);
+        ShowUnreadableEntry(path, loaded.error);
+    }
+    // The load's own change notification is no change by the user.
+    SetEntryChangeCount(-1);
+}
+
+void ShowShownDayTexts()
+{
+    Form1& f = form1();
+    const int y = gShownDate.Year, m = gShownDate.Month, d = gShownDate.Day;
+    const QString family = gAnniversaryText(y, m, d);
+    f.Label7->setText(family.isEmpty() ? QStringLiteral("未登録") : family);
+    f.Label8->setText(gPublicAnniversaries(m, d));
+    f.Label4->setText(DailyTheme(m, d));
+    f.Text2->setPlainText(gMonthlyMessages(y, m));
+}
+
+void ShowSelectedDayEntry()
+{
+    LoadShownDayEntryFile();
+    DoEvents(WaitMode::HoldUserInput);
+    if (const auto shown = ParseDateText(gShownDate.DateText)) {
+        gShownDate.Year = shown->year();
+        gShownDate.Month = shown->month();
+        gShownDate.Day = shown->day();
+    }
+    gPhotoRecNo = gDayIndex(gShownDate.Year, gShownDate.Month, gShownDate.Day, DayKindPhotoRecord);
+    ShowShownDayTexts();
+}
