@@ -23,9 +23,6 @@ void ShowBirthdayInputPanel() {}
 void LayoutCalendarGrid() {}
 void FillCalendarMonth(int, int) {}
 void PlaceSelectionFrame(int) {}
-void ResetPhotoFrames() {}
-void LoadDayPhotos(int) {}
-void LayoutPhotoFrames() {}
 void LoadTemplateText() {}
 void LoadFontLists() {}
 void LoadQuickButtons() {}
@@ -35,7 +32,3 @@ void ShowNumerology() {}
 void CreateCalendarControls(Form1&) {}
 int CalendarCellOfDate(const QString&) { return 0; }
 void RefreshCalendarDay(const QString&) {}
-void CreatePhotoControls(Form1&) {}
-void CreateMemoPanel(Form1&) {}
-void OpenDayMemo(int) {}
-void HideDayMemo() {}

@@ -26,6 +26,7 @@
 #include "diary/Form5.h"
 #include "diary/Form6.h"
 #include "diary/Form7.h"
+#include "diary/MemoPanel.h"
 #include "diary/TopicPalette.h"
 #include "maintenance/Form3.h"
 #include "maintenance/FontLists.h"
@@ -125,6 +126,8 @@ void StartApplication()
     const QDate today = gRunToday;
     MDIForm1& frame = mdiForm1();
     Form1& f = form1();
+    // A memo panel left open would store into the period this run replaces.
+    HideDayMemo();
 
     ShowStartupSplash();                                   // 1
     frame.setGeometryTwips(90, 75, 15000, 9650);           // 2

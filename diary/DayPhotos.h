@@ -5,12 +5,29 @@
 
 class Form1;
 
+// The open day's photos by slot (full paths, empty = none), how many slots
+// hold one, and the slot the viewer shows.
 inline IndexedArray<QString, 1, 4> gDayPhotoPaths;
+inline int gDayPhotoCount = 0;
+inline int gViewerSlot = 0;
 
 // Creates the photo frame and its four slots on the diary page.
 void CreatePhotoControls(Form1& page);
+// Every slot empty, 1785 x 1000 twips, at its first place.
 void ResetPhotoFrames();
+// Fills the slots from photo record `photoRecNo`; leaves the photo file open
+// and the slots where they were (LayoutPhotoFrames places them).
 void LoadDayPhotos(int photoRecNo);
+// Places the slots left to right by their widths, 75 twips apart.
 void LayoutPhotoFrames();
 // The open day's photos into the four slots (gPhotoRecNo), as on day selection.
 void LoadShownDayPhotos();
+
+// Adds the picture file as the photo of the slot for the open day, as a drop
+// or the picture dialog does. A second add while one runs is ignored.
+void AddDayPhoto(int slot, const QString& source);
+bool PhotoAddInProgress();
+
+// A slot's place and width in twips (widths keep their fractions).
+double PhotoSlotLeft(int slot);
+double PhotoSlotWidth(int slot);

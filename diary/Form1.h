@@ -74,8 +74,24 @@ public:
     void Form_Unload();
 
     // Photo frame and slots (created by CreatePhotoControls).
+    QWidget* Frame13 = nullptr;              // photo frame
+    IndexedArray<PictureBox*, 1, 4> Image1;  // photo slots
+    void Image1_MouseDown(int index, const MouseArgs& mouse);
+    void Image1_OLEDragDrop(int index, const QString& firstFile);
+    void Image1_DblClick(int index);
+    void Image1_MouseMove(int index);
+    void Frame13_MouseMove();
 
     // Sticky memo panel (created by CreateMemoPanel).
+    PictureBox* Picture6 = nullptr;   // the panel
+    QLabel* Label23 = nullptr;        // the memo's date and weekday
+    QPlainTextEdit* Text5 = nullptr;  // the memo text
+    QPushButton* Command8 = nullptr;  // "保存"
+    QPushButton* Command9 = nullptr;  // "戻る"
+    void Command8_Click();
+    void Command9_Click();
+    void Picture6_MouseDown(const MouseArgs& mouse);
+    void Picture6_MouseMove(const MouseArgs& mouse);
 
     QTimer* Timer1 = nullptr;  // clock
     QTimer* Timer2 = nullptr;  // advice rotation

@@ -1,6 +1,14 @@
 #pragma once
+#include <QPoint>
+#include <QSize>
+#include <QString>
 
 class Form1;
+class QDate;
+
+// Where in the panel the left button went down, in twips.
+inline int gMemoDragX = 0;
+inline int gMemoDragY = 0;
 
 // Creates the sticky memo panel on the diary page (hidden).
 void CreateMemoPanel(Form1& page);
@@ -8,3 +16,11 @@ void CreateMemoPanel(Form1& page);
 void OpenDayMemo(int cell);
 // Hides the memo panel (a reload does so).
 void HideDayMemo();
+
+// The panel's new top left (twips) when the mouse, grabbed at `grab` inside
+// the panel, is at `mouse` inside it: each coordinate moves only while it
+// stays within 0 .. page width - 4000 (left) and 0 .. page height - 1450 (top).
+QPoint MemoPanelMoveTarget(QPoint panel, QPoint mouse, QPoint grab, QSize page);
+
+// "yyyy/mm/dd" and the weekday's Japanese name, e.g. "2019/06/28 金曜日".
+QString MemoDateCaption(const QDate& date);

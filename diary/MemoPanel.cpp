@@ -1,0 +1,219 @@
+#include "diary/MemoPanel.h"
+
+#include <QDate>
+
+#include "core/AppWindows.h"
+#include "core/DayIndex.h"
+#include "core/FileRoutines.h"
+#include "core/Messages.h"
+#include "core/RecordFiles.h"
+#include "core/SharedState.h"
+#include "core/TextRoutines.h"
+#include "daytexts/Anniversaries.h"
+#include "diary/Calendar.h"
+#include "diary/Form1.h"
+#include "platform/Cp932.h"
+#include "platform/DateText.h"
+#include "platform/Twips.h"
+#include "platform/WidgetEvents.h"
+
+namespace {
+
+constexpr int kMemoTextBytes = 102;
+const QColor kButtonColour(192, 192, 255);
+bool storeRunning = false;
+
+// -1 before the display period, 1 after it, 0 inside (compared as texts).
+int sideOfPeriod(const QString& dateText)
+{
+    if (dateText < gSettingValues[9]) return -1;
+    if (dateText > gSettingValues[10]) return 1;
+    return 0;
+}
+
+void refuseOutsidePeriod(int side)
+{
+    Form1& f = form1();
+    f.コメント表示->setText(QStringLiteral("表示範囲外の日付にはアクセス出来ません。"));
+    f.コメント表示->show();
+    f.Picture6->hide();
+    WaitSeconds(side < 0 ? 1.0 : 0.2, WaitMode::HoldUserInput);
+    f.コメント表示->hide();
+}
+
+// The text box works with "\n"; the record keeps the CR LF of the original.
+QString shownFromStored(const QString& stored)
+{
+    return QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+QString storedFromShown(const QString& shown)
+{
+    return QString(shown).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+// As the index build counts it: nothing but spaces and line breaks once cut to the field.
+bool storedTextIsEmpty(const QString& text)
+{
+    const QString stored = Cp932Decode(EncodeTextField(text, kMemoTextBytes));
+    return TrimFixedString(RemoveLineBreaks(stored)).isEmpty();
+}
+
+void showDayOnPage(const QDate& d)
+{
+    Form1& f = form1();
+    f.Text3[1]->setText(FormatDate(d, QStringLiteral("yyyy年MM月dd日")));
+    f.Label23->setText(MemoDateCaption(d));
+    gShownDate.Year = d.year();
+    gShownDate.Month = d.month();
+    gShownDate.Day = d.day();
+    f.Label9[1]->setText(FormatDate(d, QStringLiteral("yyyy年")));
+    f.Label9[2]->setText(FormatDate(d, QStringLiteral("MM月dd日")));
+    f.Label7->setText(gAnniversaryText(d.year(), d.month(), d.day()));
+}
+
+QString storedMemoText(int recNo)
+{
+    try {
+        OpenMemoDb();
+        ReadRecord(recNo, gMemoRec);
+    } catch (const FileRoutineError& e) {
+        ShowSubroutineError(QStringLiteral("OpenDayMemo"), e.error);
+        return {};
+    }
+    return gMemoRec.Text;
+}
+
+// The record number the store writes: 0 when nothing is to be written.
+int memoRecordTarget(int indexed, bool empty)
+{
+    if (indexed != 0) return empty ? -std::abs(indexed) : std::abs(indexed);
+    return empty ? 0 : gMemoRecCount + 1;
+}
+
+void storeMemo(const QDate& d)
+{
+    Form1& f = form1();
+    gShownDate.DateText = DateText(d);
+    gShownDate.Year = d.year();
+    gShownDate.Month = d.month();
+    gShownDate.Day = d.day();
+    gMemoRecNo = gDayIndex(d.year(), d.month(), d.day(), DayKindMemoRecord);
+    const QString text = storedFromShown(f.Text5->toPlainText());
+    int g = 0;
+    try {
+        OpenMemoDb();
+        gMemoRec = MemoRecord{d.year(), d.month(), d.day(), text};
+        g = memoRecordTarget(gMemoRecNo, storedTextIsEmpty(text));
+        if (g == 0) return;
+        WriteRecord(std::abs(g), gMemoRec);
+    } catch (const FileRoutineError& e) {
+        CloseSlot(MemoSlot);
+        ShowSubroutineError(QStringLiteral("Command8_Click"), e.error);
+        return;
+    }
+    gDayIndex.set({d.year(), d.month(), d.day(), DayKindMemoRecord}, g);
+    RefreshCalendarDay(DateText(d));
+    CloseSlot(MemoSlot);
+    WaitSeconds(0.2, WaitMode::HoldUserInput);
+    f.Picture6->hide();
+}
+
+}  // namespace
+
+QString MemoDateCaption(const QDate& date)
+{
+    static const char* const names[] = {"月曜日", "火曜日", "水曜日", "木曜日", "金曜日", "土曜日", "日曜日"};
+    return DateText(date) + QLatin1Char(' ') + QString::fromUtf8(names[date.dayOfWeek() - 1]);
+}
+
+QPoint MemoPanelMoveTarget(QPoint panel, QPoint mouse, QPoint grab, QSize page)
+{
+    const int left = panel.x() + mouse.x() - grab.x();
+    const int top = panel.y() + mouse.y() - grab.y();
+    return {left >= 0 && left <= page.width() - 4000 ? left : panel.x(),
+            top >= 0 && top <= page.height() - 1450 ? top : panel.y()};
+}
+
+void CreateMemoPanel(Form1& page)
+{
+    page.Picture6 = new PictureBox(&page);
+    PlaceTwips(page.Picture6, 0, 0, 4125, 1425);
+    page.Picture6->setFrameStyle(QFrame::Box | QFrame::Plain);
+    SetBackColor(page.Picture6, QColor(255, 221, 170));
+    page.Label23 = new QLabel(page.Picture6);
+    PlaceTwips(page.Label23, 120, 120, 1695, 255);
+    page.Text5 = new QPlainTextEdit(page.Picture6);
+    PlaceTwips(page.Text5, 120, 420, 3855, 915);
+    SetBackColor(page.Text5, QColor(254, 255, 151));
+    page.Command8 = new QPushButton(QStringLiteral("保存"), page.Picture6);
+    PlaceTwips(page.Command8, 2640, 50, 675, 255);
+    page.Command9 = new QPushButton(QStringLiteral("戻る"), page.Picture6);
+    PlaceTwips(page.Command9, 3360, 50, 675, 255);
+    for (QPushButton* b : {page.Command8, page.Command9}) SetBackColor(b, kButtonColour);
+    QObject::connect(page.Command8, &QPushButton::clicked, &page, [&page] { page.Command8_Click(); });
+    QObject::connect(page.Command9, &QPushButton::clicked, &page, [&page] { page.Command9_Click(); });
+    OnMouseDown(page.Picture6, [&page](const MouseArgs& m) { page.Picture6_MouseDown(m); });
+    OnMouseMove(page.Picture6, [&page](const MouseArgs& m) { page.Picture6_MouseMove(m); });
+    page.Picture6->hide();
+}
+
+void OpenDayMemo(int cell)
+{
+    gSelectedCell = cell;
+    if (cell < 1 || cell > 42) return;
+    const QString dateText = gCalendarCellDates[cell];
+    gShownDate.DateText = dateText;
+    const auto date = ParseDateText(dateText);
+    if (!date) return;
+    if (const int side = sideOfPeriod(dateText)) return refuseOutsidePeriod(side);
+    Form1& f = form1();
+    f.Picture6->show();
+    f.Picture6->raise();
+    f.Text5->setFocus();
+    showDayOnPage(*date);
+    PlaceSelectionFrame(cell);
+    gMemoRecNo = std::abs(gDayIndex(date->year(), date->month(), date->day(), DayKindMemoRecord));
+    f.Text5->setPlainText(gMemoRecNo == 0 ? QString() : shownFromStored(storedMemoText(gMemoRecNo)));
+}
+
+void HideDayMemo()
+{
+    form1().Picture6->hide();
+}
+
+void Form1::Command8_Click()
+{
+    if (storeRunning) return;
+    const QString dateText = Label23->text().left(10);
+    const auto date = ParseDateText(dateText);
+    if (!date) return;
+    // The panel may still show a day of a display period that a reload has replaced.
+    if (const int side = sideOfPeriod(DateText(*date))) return refuseOutsidePeriod(side);
+    storeRunning = true;
+    storeMemo(*date);
+    storeRunning = false;
+}
+
+void Form1::Command9_Click()
+{
+    Picture6->hide();
+}
+
+void Form1::Picture6_MouseDown(const MouseArgs& mouse)
+{
+    if (mouse.button != MouseButton::Left) return;
+    gMemoDragX = mouse.x;
+    gMemoDragY = mouse.y;
+}
+
+void Form1::Picture6_MouseMove(const MouseArgs& mouse)
+{
+    if (mouse.button & MouseButton::Left) {
+        const QPoint panel(PxToTwips(Picture6->x()), PxToTwips(Picture6->y()));
+        const QPoint to = MemoPanelMoveTarget(panel, {mouse.x, mouse.y}, {gMemoDragX, gMemoDragY},
+                                              QSize(PxToTwips(width()), PxToTwips(height())));
+        Picture6->move(TwipsToPx(to.x()), TwipsToPx(to.y()));
+    }
+    ShowMouseHelp(QString());
+}

@@ -1,0 +1,178 @@
+#include "diary/PhotoStore.h"
+
+#include <QImageReader>
+
+#include "core/AppWindows.h"
+#include "core/DayIndex.h"
+#include "core/FileRoutines.h"
+#include "core/Messages.h"
+#include "core/RecordFiles.h"
+#include "core/SharedState.h"
+#include "core/TextRoutines.h"
+#include "diary/DayPhotos.h"
+#include "diary/EntryFiles.h"
+#include "diary/Form1.h"
+#include "platform/Cp932.h"
+#include "platform/Services.h"
+
+namespace {
+
+constexpr int kPathFieldBytes = 128;
+// "PT2024\" in front of the name and "_999" that numbering may add.
+constexpr int kYearFolderBytes = 7;
+constexpr int kNumberBytes = 4;
+
+bool survivesRecordField(const QString& text)
+{
+    return Cp932Decode(Cp932Encode(text)) == text;
+}
+
+QString replaceUnstorableCharacters(const QString& name)
+{
+    QString out;
+    for (const char32_t code : name.toUcs4()) {
+        const QString c = QString::fromUcs4(&code, 1);
+        out += (c == QLatin1String("\\") || !survivesRecordField(c)) ? QStringLiteral("_") : c;
+    }
+    // The field is read back without its trailing blanks.
+    while (out.endsWith(QLatin1Char(' '))) out.chop(1), out += QLatin1Char('_');
+    return out;
+}
+
+// Cuts the part before the first "." until the name fits in `bytes`.
+QString shortenToBytes(QString name, int bytes)
+{
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    QString base = dot < 0 ? name : name.left(dot);
+    const QString rest = dot < 0 ? QString() : name.mid(dot);
+    while (Cp932Encode(base + rest).size() > bytes) {
+        if (base.size() <= 1) return {};
+        base.chop(base.back().isLowSurrogate() ? 2 : 1);
+    }
+    return base + rest;
+}
+
+void refuse(int& slot)
+{
+    slot = kPhotoRefused;
+    form1().Label6->hide();
+}
+
+void refuseForMissingDiaryRecord(int& slot)
+{
+    MsgBox(ComposeMessage({QStringLiteral("設定されているデータベースに異常があります。"),
+                           QStringLiteral("この日付には保存できません。"), QStringLiteral("処理を中止します。")}),
+           Msg::OKOnly | Msg::Critical);
+    refuse(slot);
+}
+
+QString yearFolderName(const QDate& day)
+{
+    return QStringLiteral("PT%1").arg(day.year(), 4, 10, QLatin1Char('0'));
+}
+
+// The copy's path in the store, or empty when the name cannot be stored.
+QString storeDestination(const QString& source, const QDate& day)
+{
+    QString folder = gPhotoFolder + yearFolderName(day) + QLatin1Char('/');
+    MakeFolderTree(folder);
+    QString sourceFolder, sourceName;
+    SplitFolderAndFile(source, sourceFolder, sourceName);
+    const QString name = StorablePhotoName(sourceName);
+    if (name.isEmpty()) return {};
+    const QString destination = folder + name;
+    if (!FileIsPresent(destination)) return destination;
+    return NextNumberedFileName(folder, name);
+}
+
+void writeRecords(int slot, const QString& storedPath, const QDate& day)
+{
+    const int y = day.year(), m = day.month(), d = day.day();
+    const int diaryRecNo = gDayIndex(y, m, d, DayKindDiaryRecord);
+    int photoRecNo = gDayIndex(y, m, d, DayKindPhotoRecord);
+    OpenDiaryDb();
+    OpenPhotoDb();
+    // A link past the end of the file names no record: the day gets a new one.
+    if (photoRecNo < 1 || photoRecNo > gPhotoRecCount) {
+        photoRecNo = gPhotoRecCount + 1;
+        gPhotoRec = PhotoRecord{};
+    } else {
+        ReadRecord(photoRecNo, gPhotoRec);
+    }
+    gPhotoRec.FilePath[slot] = storedPath;
+    gPhotoRec.SelfRecNo = photoRecNo;
+    gPhotoRec.DiaryRecNo = diaryRecNo;
+    WriteRecord(photoRecNo, gPhotoRec);
+    ReadRecord(diaryRecNo, gDiaryRec);
+    gDiaryRec.SelfRecNo = diaryRecNo;
+    gDiaryRec.PhotoRecNo = photoRecNo;
+    WriteRecord(diaryRecNo, gDiaryRec);
+    gDayIndex.set({y, m, d, DayKindPhotoRecord}, photoRecNo);
+    if (OpenEntryDate() == day) gPhotoRecNo = photoRecNo;
+    CloseSlot(DiarySlot);
+    CloseSlot(PhotoSlot);
+}
+
+void blinkSavedNotice()
+{
+    QLabel* notice = form1().コメント表示;
+    notice->setText(QStringLiteral("指定の写真を保存しました。"));
+    for (int i = 0; i < 3; ++i) {
+        notice->show();
+        WaitSeconds(0.3, WaitMode::HoldUserInput);
+        notice->hide();
+        WaitSeconds(0.2, WaitMode::HoldUserInput);
+    }
+}
+
+}  // namespace
+
+bool PhotoFileNameAccepted(const QString& path)
+{
+    const QString t = ConvertToHalfWidthUpper(path);
+    for (const char* kind : {".BMP", ".GIF", ".JPG", ".JPEG", ".WMF", "ICO"})
+        if (t.contains(QLatin1String(kind))) return true;
+    return false;
+}
+
+QImage ReadPhotoPicture(const QString& path)
+{
+    if (!FileIsPresent(path)) return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    return reader.read();
+}
+
+QString StorablePhotoName(const QString& fileName)
+{
+    const QString name =
+        shortenToBytes(replaceUnstorableCharacters(fileName), kPathFieldBytes - kYearFolderBytes - kNumberBytes);
+    if (name.isEmpty() || !survivesRecordField(name)) return {};
+    return name;
+}
+
+void SaveDayPhoto(int& slot, const QString& source, const QDate& day)
+{
+    if (slot < 1 || slot > 4 || !day.isValid()) return refuse(slot);
+    if (gDayIndex(day.year(), day.month(), day.day(), DayKindDiaryRecord) == 0)
+        return refuseForMissingDiaryRecord(slot);
+    const QString destination = storeDestination(source, day);
+    // A copy that did not arrive must not take the slot's record from the
+    // photo it names now.
+    if (destination.isEmpty() || !CopyFile(source, destination)) return refuse(slot);
+    const QString stored = StoredPathFromLocal(QString(destination).remove(gPhotoFolder));
+    try {
+        writeRecords(slot, stored, day);
+    } catch (const FileRoutineError& e) {
+        CloseSlot(DiarySlot);
+        CloseSlot(PhotoSlot);
+        ShowSubroutineError(QStringLiteral("SaveDayPhoto"), e.error);
+        return refuse(slot);
+    }
+    blinkSavedNotice();
+}
+
+void SaveDayPhoto(int& slot, const QString& source)
+{
+    SaveDayPhoto(slot, source, OpenEntryDate().value_or(QDate()));
+}

@@ -1,0 +1,225 @@
+#include <QImage>
+
+#include "diary/DayPhotos.h"
+#include "diary/PhotoStore.h"
+#include "platform/Cp932.h"
+#include "tests/diary/PhotoMemoFixture.h"
+
+namespace {
+
+QByteArray field(const QString& stored)
+{
+    return EncodeTextField(stored, 128);
+}
+
+QString markCellText(const QDate& d)
+{
+    const int k = CalendarCellOfDate(DateText(d));
+    if (k == 0) return {};
+    return form1().VSFlexGrid1->text(gCalendarCellPos[k].Row + 1, gCalendarCellPos[k].Col);
+}
+
+}  // namespace
+
+class PhotoStoreTest : public PhotoDayTest {};
+
+TEST_F(PhotoStoreTest, FirstPhotoOfADayAppendsARecordAndLinksTheDay)
+{
+    const QDate day(2024, 5, 15);
+    FillCalendarMonth(2024, 5);
+    const QString source = sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("IMG.JPG"));
+    form1().Image1_OLEDragDrop(2, source);
+
+    const int d = diaryRecNo(day);
+    const QByteArray photos = photoFile();
+    ASSERT_EQ(photos.size(), kPhotoRecordLength);
+    EXPECT_EQ(pathField(photos, 1, 1), QByteArray(128, ' '));
+    EXPECT_EQ(pathField(photos, 1, 2), field(QStringLiteral("PT2024\\IMG.JPG")));
+    EXPECT_EQ(pathField(photos, 1, 3), QByteArray(128, ' '));
+    EXPECT_EQ(pathField(photos, 1, 4), QByteArray(128, ' '));
+    EXPECT_EQ(int32At(photos, 512), 1);
+    EXPECT_EQ(int32At(photos, 516), d);
+    const QByteArray diary = diaryFile();
+    EXPECT_EQ(int32At(diary, (d - 1) * kDiaryRecordLength + 6), d);
+    EXPECT_EQ(int32At(diary, (d - 1) * kDiaryRecordLength + 10), 1);
+    EXPECT_EQ(photoRecNo(day), 1);
+    EXPECT_EQ(gPhotoRecNo, 1);
+    EXPECT_EQ(ReadFileBytes(path(QStringLiteral("Photo/PT2024/IMG.JPG"))), ReadFileBytes(source));
+    EXPECT_EQ(gDayPhotoPaths[2], source);
+    EXPECT_EQ(markCellText(day).count(QStringLiteral("■")), 1);
+    EXPECT_EQ(form1().コメント表示->text(), QStringLiteral("指定の写真を保存しました。"));
+    EXPECT_FALSE(form1().Label6->isVisible());
+}
+
+TEST_F(PhotoStoreTest, LaterPhotosOfTheDayRewriteItsRecordAndKeepReplacedCopies)
+{
+    const QDate day(2024, 5, 15);
+    form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("a.jpg")));
+    form1().Image1_OLEDragDrop(3, sourcePicture(QStringLiteral("portrait.jpg"), QStringLiteral("b.jpg")));
+    form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("small.gif"), QStringLiteral("c.gif")));
+
+    const QByteArray photos = photoFile();
+    ASSERT_EQ(photos.size(), kPhotoRecordLength);
+    EXPECT_EQ(pathField(photos, 1, 1), field(QStringLiteral("PT2024\\c.gif")));
+    EXPECT_EQ(pathField(photos, 1, 2), QByteArray(128, ' '));
+    EXPECT_EQ(pathField(photos, 1, 3), field(QStringLiteral("PT2024\\b.jpg")));
+    EXPECT_EQ(photoRecNo(day), 1);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Photo/PT2024/a.jpg"))));
+    EXPECT_DOUBLE_EQ(PhotoSlotWidth(1), 1005.0);
+    EXPECT_DOUBLE_EQ(PhotoSlotWidth(3), 1005.0 * 30 / 40);
+}
+
+TEST_F(PhotoStoreTest, SameNameOnTwoDaysGetsANumberedCopy)
+{
+    const QString source = sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("IMG.JPG"));
+    form1().Image1_OLEDragDrop(1, source);
+    openDay(QDate(2024, 8, 1));
+    form1().Image1_OLEDragDrop(1, source);
+
+    const QByteArray photos = photoFile();
+    ASSERT_EQ(photos.size(), 2 * kPhotoRecordLength);
+    EXPECT_EQ(pathField(photos, 1, 1), field(QStringLiteral("PT2024\\IMG.JPG")));
+    EXPECT_EQ(pathField(photos, 2, 1), field(QStringLiteral("PT2024\\IMG_001.JPG")));
+    EXPECT_EQ(photoRecNo(QDate(2024, 5, 15)), 1);
+    EXPECT_EQ(photoRecNo(QDate(2024, 8, 1)), 2);
+    EXPECT_EQ(int32At(photos, kPhotoRecordLength + 516), diaryRecNo(QDate(2024, 8, 1)));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Photo/PT2024/IMG_001.JPG"))));
+}
+
+TEST_F(PhotoStoreTest, NameTestLooksForAPictureKindAnywhereInThePath)
+{
+    const struct {
+        const char* path;
+        bool accepted;
+    } cases[] = {
+        {"/home/u/写真/海.png", false},      {"/home/u/写真/海.jpeg", true},
+        {"/home/u/写真/海．ＪＰＧ", true},   {"/home/u/写真/海.Bmp", true},
+        {"/home/u/写真/海.wmf", true},       {"/home/u/写真/favicon.ico", true},
+        {"/home/u/MEXICO/notes.txt", true},  {"/home/u/写真/海.tiff", false},
+        {"/home/u/写真/jpg", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PhotoFileNameAccepted(QString::fromUtf8(c.path)), c.accepted) << c.path;
+}
+
+TEST_F(PhotoStoreTest, RefusedPicturesLeaveTheSlotAndTheRecordsAlone)
+{
+    // Each file gets the unreadable-picture message and nothing is copied or written.
+    const struct {
+        const char* data;
+        const char* name;
+    } cases[] = {
+        {"landscape.jpg", "海.png"},          // name test
+        {"broken.jpg", "壊れた.jpg"},          // not a picture
+        {"broken.jpg", "図.wmf"},              // a kind Qt cannot decode
+        {"broken.jpg", "ICO資料/notes.txt"},   // passes the name test through its folder
+    };
+    form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("portrait.jpg"), QStringLiteral("first.jpg")));
+    const QByteArray photosBefore = photoFile();
+    const QByteArray diaryBefore = diaryFile();
+    const QString pathBefore = gDayPhotoPaths[1];
+    for (const auto& c : cases) {
+        boxes->answer(Msg::OK);
+        form1().Image1_OLEDragDrop(1, sourcePicture(QString::fromUtf8(c.data), QString::fromUtf8(c.name)));
+        ASSERT_FALSE(boxes->shown().empty());
+        EXPECT_EQ(boxes->shown().back().text, QStringLiteral("申し訳ありませんが このファイルは読込出来ません。"))
+            << c.name;
+        EXPECT_EQ(boxes->shown().back().style, Msg::OKOnly);
+        EXPECT_EQ(photoFile(), photosBefore) << c.name;
+        EXPECT_EQ(diaryFile(), diaryBefore) << c.name;
+        EXPECT_EQ(gDayPhotoPaths[1], pathBefore) << c.name;
+        EXPECT_DOUBLE_EQ(PhotoSlotWidth(1), 1005.0 * 30 / 40) << c.name;
+        EXPECT_FALSE(form1().Label6->isVisible()) << c.name;
+    }
+    EXPECT_EQ(QDir(path(QStringLiteral("Photo/PT2024"))).entryList(QDir::Files), QStringList{"first.jpg"});
+}
+
+TEST_F(PhotoStoreTest, FailedCopyKeepsBothRecordsAndThePreviousPhoto)
+{
+    const QDate day(2024, 5, 15);
+    FillCalendarMonth(2024, 5);
+    form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("portrait.jpg"), QStringLiteral("first.jpg")));
+    form1().コメント表示->clear();
+    const QByteArray photosBefore = photoFile();
+    const QByteArray diaryBefore = diaryFile();
+    const QImage pictureBefore = form1().Image1[1]->picture().toImage();
+    {
+        ReadOnlyFolder locked(path(QStringLiteral("Photo/PT2024")));
+        ASSERT_TRUE(locked.active());
+        boxes->answer(Msg::OK);  // the copy's error box
+        form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("second.jpg")));
+    }
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(photoFile(), photosBefore);
+    EXPECT_EQ(diaryFile(), diaryBefore);
+    EXPECT_EQ(gDayPhotoPaths[1], sourceRoot() + QStringLiteral("first.jpg"));
+    EXPECT_DOUBLE_EQ(PhotoSlotWidth(1), 1005.0 * 30 / 40);
+    EXPECT_EQ(form1().Image1[1]->picture().toImage(), pictureBefore);
+    EXPECT_TRUE(form1().コメント表示->text().isEmpty());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Photo/PT2024/second.jpg"))));
+    EXPECT_EQ(photoRecNo(day), 1);
+}
+
+TEST_F(PhotoStoreTest, StoredNamesComeBackFromTheRecordUnchanged)
+{
+    const struct {
+        const char* given;
+        const char* stored;
+    } cases[] = {
+        {"旅行〜海.jpg", "旅行_海.jpg"},  // U+301C reads back as U+FF5E
+        {"café.jpg", "caf_.jpg"},
+        {"a\\b.jpg", "a_b.jpg"},
+        {"¥100.jpg", "_100.jpg"},        // CP932 has it as the byte of "\"
+        {"end .jpg", "end .jpg"},
+        {"trail.jpg ", "trail.jpg_"},
+        {"ＩＭＧ.JPG", "ＩＭＧ.JPG"},
+    };
+    for (const auto& c : cases) {
+        const QString stored = StorablePhotoName(QString::fromUtf8(c.given));
+        EXPECT_EQ(stored, QString::fromUtf8(c.stored)) << c.given;
+        const QString field = QStringLiteral("PT2024\\") + stored;
+        EXPECT_EQ(DecodeTextField(EncodeTextField(field, 128).constData(), 128), field) << c.given;
+    }
+    const QString longName = QString(200, QLatin1Char('x')) + QStringLiteral(".jpg");
+    const QString fitted = StorablePhotoName(longName);
+    EXPECT_EQ(fitted, QString(113, QLatin1Char('x')) + QStringLiteral(".jpg"));
+    EXPECT_TRUE(StorablePhotoName(QStringLiteral("x.") + QString(200, QLatin1Char('j'))).isEmpty());
+
+    form1().Image1_OLEDragDrop(4, sourcePicture(QStringLiteral("small.gif"), QStringLiteral("café〜.gif")));
+    EXPECT_EQ(pathField(photoFile(), 1, 4), field(QStringLiteral("PT2024\\caf__.gif")));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Photo/PT2024/caf__.gif"))));
+}
+
+TEST_F(PhotoStoreTest, PhotosGoToTheOpenDayWhateverMonthTheCalendarShows)
+{
+    // The month arrows moved the calendar and gShownDate on; the labels still
+    // name the open day, in another year.
+    openDay(QDate(2025, 1, 10));
+    FillCalendarMonth(2025, 3);
+    gShownDate = DateRecord{QStringLiteral("2025/03/01"), 2025, 3, 1, QStringLiteral("2025/03")};
+    form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("IMG.JPG")));
+
+    EXPECT_EQ(photoRecNo(QDate(2025, 1, 10)), 1);
+    EXPECT_EQ(photoRecNo(QDate(2025, 3, 1)), 0);
+    EXPECT_EQ(pathField(photoFile(), 1, 1), field(QStringLiteral("PT2025\\IMG.JPG")));
+    for (int k = 1; k <= 42; ++k)
+        EXPECT_FALSE(form1().VSFlexGrid1->text(gCalendarCellPos[k].Row + 1, gCalendarCellPos[k].Col).contains("■"))
+            << k;
+    FillCalendarMonth(2025, 1);
+    EXPECT_EQ(markCellText(QDate(2025, 1, 10)).count(QStringLiteral("■")), 1);
+}
+
+TEST_F(PhotoStoreTest, DayWithoutADiaryRecordIsRefused)
+{
+    openDay(QDate(2036, 2, 1));  // beyond the index
+    boxes->answer(Msg::OK);
+    form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("IMG.JPG")));
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].style, Msg::OKOnly | Msg::Critical);
+    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("設定されているデータベースに異常があります。")));
+    EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("この日付には保存できません。")));
+    EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("処理を中止します。")));
+    EXPECT_TRUE(photoFile().isEmpty());
+    EXPECT_FALSE(QDir(path(QStringLiteral("Photo"))).exists());
+    EXPECT_TRUE(gDayPhotoPaths[1].isEmpty());
+}

@@ -1,0 +1,157 @@
+#include "diary/DayPhotos.h"
+#include "diary/Form5.h"
+#include "diary/PhotoStore.h"
+#include "tests/diary/PhotoMemoFixture.h"
+
+class PhotoViewerTest : public PhotoDayTest {
+protected:
+    // Photo record 1 naming the given stored files by slot, copied into the store.
+    void storeDay(const QMap<int, QString>& pictures)
+    {
+        QDir().mkpath(path(QStringLiteral("Photo/PT2024")));
+        PhotoRecord r;
+        for (auto it = pictures.begin(); it != pictures.end(); ++it) {
+            QFile::copy(TestDataPath(QStringLiteral("pictures/") + it.value()),
+                        path(QStringLiteral("Photo/PT2024/")) + it.value());
+            r.FilePath[it.key()] = QStringLiteral("PT2024\\") + it.value();
+        }
+        r.SelfRecNo = 1;
+        WriteFileBytes(path(QStringLiteral("DataCabinet/添付画像.dat")), EncodeRecord(r));
+        gPhotoRecNo = 1;
+        LoadShownDayPhotos();
+    }
+};
+
+TEST(PhotoViewerLayout, SizesFollowThePictureProportions)
+{
+    const struct {
+        int w, h;
+        double image, window, back;
+    } open[] = {
+        {4000, 3000, 6580, 7520, 6020},
+        {3000, 4000, 3701.25, 4641.25, 3141.25},
+        {3000, 1000, 14805, 15745, 7500},  // the button stops at 7500
+        {100, 1000, 493.5, 3000, 1500},    // the window is at least 3000 wide
+    };
+    for (const auto& c : open) {
+        const ViewerLayout l = ViewerLayoutOnOpen(c.w, c.h);
+        EXPECT_DOUBLE_EQ(l.imageWidth, c.image) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(l.windowWidth, c.window) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(l.backLeft, c.back) << c.w << "x" << c.h;
+    }
+    const struct {
+        int w, h;
+        double window, back;
+    } next[] = {
+        {4000, 3000, 7520, 5720},
+        {3000, 1000, 15745, 13945},
+        {100, 1000, 1433.5, -366.5},
+    };
+    for (const auto& c : next) {
+        const ViewerLayout l = ViewerLayoutOnNext(c.w, c.h);
+        EXPECT_DOUBLE_EQ(l.windowWidth, c.window) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(l.backLeft, c.back) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(PhotoViewerTest, NextStepsThroughTheFilledSlotsOnly)
+{
+    storeDay({{1, QStringLiteral("landscape.jpg")}, {3, QStringLiteral("portrait.jpg")}});
+    EXPECT_EQ(gDayPhotoCount, 2);
+    form1().Image1_MouseDown(1, MouseArgs{MouseButton::Left, 0, 0, 0});
+    Form5& viewer = form5();
+    ASSERT_TRUE(IsWindowShown(viewer));
+    EXPECT_TRUE(viewer.Command3->isEnabled());
+    EXPECT_DOUBLE_EQ(viewer.layout().imageWidth, 6580);
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("写真表示"));
+    const int expected[] = {3, 1, 3, 1};
+    for (int slot : expected) {
+        viewer.Command3->click();
+        EXPECT_EQ(gViewerSlot, slot);
+        EXPECT_DOUBLE_EQ(viewer.layout().imageWidth, slot == 3 ? 3701.25 : 6580);
+        EXPECT_FALSE(viewer.Label1->isVisible());
+    }
+    viewer.Command1->click();
+    EXPECT_FALSE(IsWindowShown(viewer));
+}
+
+TEST_F(PhotoViewerTest, OnePhotoDisablesNext)
+{
+    storeDay({{2, QStringLiteral("panorama.bmp")}});
+    OpenPhotoViewer(2);
+    ASSERT_TRUE(IsWindowShown(form5()));
+    EXPECT_FALSE(form5().Command3->isEnabled());
+    EXPECT_DOUBLE_EQ(form5().layout().backLeft, 7500);
+}
+
+TEST_F(PhotoViewerTest, SlotsTakeTheirWidthFromThePictureAndStandInARow)
+{
+    storeDay({{1, QStringLiteral("landscape.jpg")}, {3, QStringLiteral("panorama.bmp")}});
+    const double widths[] = {1005.0 * 40 / 30, 1785, 3015, 1785};
+    double left = 420;
+    for (int slot = 1; slot <= 4; ++slot) {
+        EXPECT_DOUBLE_EQ(PhotoSlotWidth(slot), widths[slot - 1]) << slot;
+        EXPECT_DOUBLE_EQ(PhotoSlotLeft(slot), left) << slot;
+        left += widths[slot - 1] + 75;
+    }
+    ResetPhotoFrames();
+    for (int slot = 1; slot <= 4; ++slot) {
+        EXPECT_DOUBLE_EQ(PhotoSlotWidth(slot), 1785);
+        EXPECT_DOUBLE_EQ(PhotoSlotLeft(slot), 420 + (slot - 1) * 1860);
+    }
+}
+
+TEST_F(PhotoViewerTest, MissingOrBadStoredPhotoShowsAnEmptySlot)
+{
+    storeDay({{1, QStringLiteral("landscape.jpg")}, {2, QStringLiteral("portrait.jpg")},
+              {3, QStringLiteral("small.gif")}});
+    const QByteArray record = ReadFileBytes(path(QStringLiteral("DataCabinet/添付画像.dat")));
+    QFile::remove(path(QStringLiteral("Photo/PT2024/portrait.jpg")));
+    WriteFileBytes(path(QStringLiteral("Photo/PT2024/small.gif")), "GIF89a broken");
+    LoadShownDayPhotos();
+    EXPECT_EQ(gDayPhotoCount, 1);
+    for (int slot : {2, 3}) {
+        EXPECT_TRUE(gDayPhotoPaths[slot].isEmpty()) << slot;
+        EXPECT_DOUBLE_EQ(PhotoSlotWidth(slot), 1785) << slot;
+    }
+    EXPECT_EQ(ReadFileBytes(path(QStringLiteral("DataCabinet/添付画像.dat"))), record);
+
+    const qint64 waitedBefore = waits->waitedMs();
+    form1().Image1_MouseDown(2, MouseArgs{MouseButton::Left, 0, 0, 0});
+    EXPECT_EQ(form1().Label6->text(), QStringLiteral("No Photo"));
+    EXPECT_FALSE(form1().Label6->isVisible());
+    EXPECT_EQ(waits->waitedMs() - waitedBefore, 200);
+    EXPECT_FALSE(IsWindowShown(form5()));
+}
+
+TEST_F(PhotoViewerTest, OnlyShiftAloneOpensThePictureDialog)
+{
+    const struct {
+        int button, shift;
+        bool dialog, viewer;
+    } cases[] = {
+        {MouseButton::Left, ShiftState::Shift, true, false},
+        {MouseButton::Right, ShiftState::Shift, true, false},
+        {MouseButton::Left, ShiftState::Shift | ShiftState::Ctrl, false, false},
+        {MouseButton::Left, ShiftState::Ctrl, false, false},
+        {MouseButton::Right, 0, false, true},
+    };
+    storeDay({{1, QStringLiteral("landscape.jpg")}});
+    for (const auto& c : cases) {
+        HideWindow(form5());
+        const qsizetype asked = dialogs->lastFilters.size();
+        if (c.dialog) boxes->answer(Msg::OK);  // the dialog is cancelled: its message
+        form1().Image1_MouseDown(1, MouseArgs{c.button, c.shift, 0, 0});
+        EXPECT_EQ(dialogs->lastFilters.size() - asked, c.dialog ? 1 : 0) << c.button << "/" << c.shift;
+        EXPECT_EQ(IsWindowShown(form5()), c.viewer) << c.button << "/" << c.shift;
+        EXPECT_EQ(boxes->pendingAnswers(), 0u);
+    }
+}
+
+TEST_F(PhotoViewerTest, DialogChoiceIsStoredForTheSlot)
+{
+    dialogs->files.push_back(sourcePicture(QStringLiteral("small.gif"), QStringLiteral("選んだ.gif")));
+    form1().Image1_MouseDown(2, MouseArgs{MouseButton::Left, ShiftState::Shift, 0, 0});
+    EXPECT_EQ(pathField(photoFile(), 1, 2), EncodeTextField(QStringLiteral("PT2024\\選んだ.gif"), 128));
+    EXPECT_DOUBLE_EQ(PhotoSlotWidth(2), 1005);
+}
