@@ -73,7 +73,7 @@ void showFailure(const QString& place, const QString& cause)
 {
     MsgBox(ComposeMessage({QStringLiteral("フォルダーのコピー中にエラーが発生しました。"), place, cause,
                            QStringLiteral("コピーを中止しました。")}),
-           int(Msg::OKOnly) | Msg::Critical);
+           Msg::OKOnly | Msg::Critical);
 }
 
 bool confirmOverwrite(const QString& target)
@@ -82,7 +82,7 @@ bool confirmOverwrite(const QString& target)
     const int answer = MsgBox(ComposeMessage({target, QStringLiteral("は　すでにあります。"),
                                               QStringLiteral("同じ名前のファイルは上書きされます。"),
                                               QStringLiteral("続けますか？")}),
-                              int(Msg::YesNo) | Msg::Question);
+                              Msg::YesNo | Msg::Question);
     return answer == Msg::Yes;
 }
 
@@ -140,7 +140,7 @@ FolderCopyResult ShellCopyFolder(const QString& source, const QString& destinati
         MsgBox(ComposeMessage({QStringLiteral("コピー元：") + source, QStringLiteral("コピー先：") + destination,
                                QStringLiteral("コピー先がコピー元のフォルダーと重なっているため"),
                                QStringLiteral("コピー出来ません。処理を中止します。")}),
-               int(Msg::OKOnly) | Msg::Exclamation);
+               Msg::OKOnly | Msg::Exclamation);
         return FolderCopyResult::Refused;
     }
     const QString target = targetOf(source, destination);

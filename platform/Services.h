@@ -17,10 +17,11 @@ public:
 };
 
 // Message box styles and answers, as the message boxes of the diary use them.
+// Plain integers, so that buttons and icon combine with "|".
 namespace Msg {
-enum Buttons { OKOnly = 0, OKCancel = 1, YesNo = 4, RetryCancel = 5 };
-enum Icon { NoIcon = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
-enum Answer { OK = 1, Cancel = 2, Retry = 4, Yes = 6, No = 7 };
+constexpr int OKOnly = 0, OKCancel = 1, YesNo = 4, RetryCancel = 5;
+constexpr int NoIcon = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64;
+constexpr int OK = 1, Cancel = 2, Retry = 4, Yes = 6, No = 7;
 }  // namespace Msg
 
 struct MessageBoxRequest {

@@ -42,7 +42,7 @@ TEST_F(FolderCopyTest, CopyOverAnEarlierCopyAsksFirst)
     boxes->answer(Msg::No);
     EXPECT_EQ(CopyAppFolderTo(backup), FolderCopyResult::Cancelled);
     EXPECT_EQ(ReadFileBytes(copied(QStringLiteral("towatsuzuri"))), QByteArray("older copy"));
-    EXPECT_EQ(boxes->shown().back().style, int(Msg::YesNo) | Msg::Question);
+    EXPECT_EQ(boxes->shown().back().style, Msg::YesNo | Msg::Question);
 
     boxes->answer(Msg::Yes);
     EXPECT_EQ(CopyAppFolderTo(backup), FolderCopyResult::Done);
@@ -100,5 +100,5 @@ TEST_F(FolderCopyTest, MissingSourceOrFailedFileIsReported)
     boxes->answer(Msg::Yes);  // copy over the earlier copy
     boxes->answer(Msg::OK);   // the failure
     EXPECT_EQ(CopyAppFolderTo(backup), FolderCopyResult::Failed);
-    EXPECT_EQ(boxes->shown().back().style, int(Msg::OKOnly) | Msg::Critical);
+    EXPECT_EQ(boxes->shown().back().style, Msg::OKOnly | Msg::Critical);
 }
