@@ -69,6 +69,11 @@ void CreateToolbarControls(Form1& f)
     PlaceTwips(f.Combo1, 60, 120, 1995, 360);
     f.Combo2 = new QComboBox(f.Frame4);
     PlaceTwips(f.Combo2, 60, 540, 900, 360);
+    // Both boxes show a text of their own, also one that is not in the list.
+    for (QComboBox* box : {f.Combo1, f.Combo2}) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+    }
     const int colours[] = {kBlack, kRed, kBlue};
     const QString names[] = {QStringLiteral("黒"), QStringLiteral("赤"), QStringLiteral("青")};
     for (int i = 1; i <= 3; ++i) {
@@ -76,8 +81,9 @@ void CreateToolbarControls(Form1& f)
         f.Command7[i]->setParent(f.Frame4);
         f.Command7[i]->setText(names[i - 1]);
         PlaceTwips(f.Command7[i], 120 + 660 * (i - 1), 1020, 540, 435);
-        SetBackColor(f.Command7[i], ColorFromNumber(colours[i - 1]));
-        SetForeColor(f.Command7[i], Qt::white);
+        f.Command7[i]->setStyleSheet(
+            QStringLiteral("QPushButton { background-color: %1; color: white; }")
+                .arg(ColorFromNumber(colours[i - 1]).name()));
         f.Shape5[i]->setBorderColor(QColor(255, 128, 0));
         f.Shape5[i]->setBorderWidth(2);
         f.Shape5[i]->lower();
@@ -202,7 +208,6 @@ void ApplyStandardTextStyle()
     editor->setSelFontSize(size);
     editor->setSelBold(false);
     editor->giveFocus();
-    f.Combo2->setCurrentText(QString::number(size));
     f.Combo2->setEditText(QString::number(size));
 }
 
