@@ -20,15 +20,9 @@ void LoadJapaneseAnniversaries() {}
 void BuildFamilyAnniversaryLabels() {}
 void ShowMonthStartMessage() {}
 void ShowBirthdayInputPanel() {}
-void LayoutCalendarGrid() {}
-void FillCalendarMonth(int, int) {}
-void PlaceSelectionFrame(int) {}
 void LoadTemplateText() {}
 void LoadFontLists() {}
 void LoadQuickButtons() {}
 void FillEntryOverview() {}
 void RefreshEntryOverviewCell(const QString&) {}
 void ShowNumerology() {}
-void CreateCalendarControls(Form1&) {}
-int CalendarCellOfDate(const QString&) { return 0; }
-void RefreshCalendarDay(const QString&) {}

@@ -49,6 +49,19 @@ public:
     QLabel* Label6 = nullptr;   // photo loading notice
 
     // Month calendar and its navigation (created by CreateCalendarControls).
+    Shape* Shape3 = nullptr;                    // selection frame
+    Shape* Shape4 = nullptr;                    // today frame
+    IndexedArray<QLabel*, 1, 2> Label21;        // year arrows ▲ ▼
+    IndexedArray<QLabel*, 1, 2> Label22;        // month arrows ▲ ▼
+    IndexedArray<QPushButton*, 1, 2> Command1;  // "今月", "来月"
+    void VSFlexGrid1_MouseDown(const MouseArgs& mouse);
+    void VSFlexGrid1_MouseMove();
+    void Label21_Click(int index);
+    void Label22_Click(int index);
+    void Command1_Click(int index);
+    void Command1_MouseMove(int index);
+    void Label21_MouseMove();
+    void Label22_MouseMove();
 
     // Entry editor toolbar (created by CreateEntryToolbar).
     QWidget* Frame4 = nullptr;       // toolbar frame

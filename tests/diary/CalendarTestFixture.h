@@ -1,0 +1,87 @@
+#pragma once
+// The diary page on screen with the calendar laid out for the period
+// 2019/01/01 .. 2029/12/31, the settings at their defaults and today at
+// 2019/05/15; helpers to click and hover over grid cells as a user would.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "core/AppWindows.h"
+#include "core/DayIndex.h"
+#include "core/MDIForm1.h"
+#include "core/Messages.h"
+#include "core/SharedState.h"
+#include "daytexts/Anniversaries.h"
+#include "diary/Calendar.h"
+#include "diary/Form1.h"
+#include "platform/Twips.h"
+#include "tests/support/TestDoubles.h"
+
+// Texts in failure messages as text.
+static inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+class CalendarTest : public DiaryTest {
+protected:
+    void SetUp() override
+    {
+        DiaryTest::SetUp();
+        const char* defaults[] = {"15",       "9",        "255",        "16711680",   "0", "13093375",
+                                  "15980231", "15527148", "2019/01/01", "2029/12/31", "1"};
+        for (int row = 1; row <= 11; ++row) gSettingValues[row] = QString::fromUtf8(defaults[row - 1]);
+        gPeriodStart = gSettingValues[9];
+        gPeriodEnd = gSettingValues[10];
+        gStartYear = 2019;
+        gEndYear = 2029;
+        ResetDayIndex();
+        gAnniversaryText.redim({{{2018, 2029}, {1, 12}, {1, 31}}});
+        setToday(2019, 5, 15);
+        mdiForm1().show();
+        ShowWindowMaximised(form1());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&mdiForm1()));
+        LayoutCalendarGrid();
+        // The view fits its scroll bars to the new sizes on its next layout pass.
+        QCoreApplication::processEvents();
+    }
+
+    void setToday(int y, int m, int d) { clock->set(QDateTime(QDate(y, m, d), QTime(10, 0))); }
+    FlexGrid& grid() { return *form1().VSFlexGrid1; }
+
+    // Centre of a grid cell in the grid's pixels.
+    QPoint centre(int row, int col)
+    {
+        return {TwipsToPx(grid().cellLeft(col) + grid().colWidth(col) / 2),
+                TwipsToPx(grid().cellTop(row) + grid().rowHeight(row) / 2)};
+    }
+    QWidget* partAt(const QPoint& p) { return grid().childAt(p); }
+
+    void clickCell(int row, int col, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {})
+    {
+        const QPoint p = centre(row, col);
+        QWidget* part = partAt(p);
+        ASSERT_NE(part, nullptr);
+        QTest::mouseClick(part, button, keys, part->mapFrom(&grid(), p));
+    }
+    void hoverCell(int row, int col)
+    {
+        const QPoint p = centre(row, col);
+        QWidget* part = partAt(p);
+        ASSERT_NE(part, nullptr);
+        // A move to where the pointer already is would not be reported.
+        QTest::mouseMove(part, part->mapFrom(&grid(), p + QPoint(1, 1)));
+        QTest::mouseMove(part, part->mapFrom(&grid(), p));
+    }
+    // A pointer move over a control, delivered to it alone, as the window
+    // system does when nothing covers it.
+    void hoverWidget(QWidget* w)
+    {
+        const QPointF at = w->rect().center();
+        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    }
+    QString mouseHelp() { return mdiForm1().Label1->text(); }
+
+    // The grid row and column of cell k's day number.
+    int rowOf(int k) { return gCalendarCellPos[k].Row; }
+    int colOf(int k) { return gCalendarCellPos[k].Col; }
+    QString marksOf(int k) { return grid().text(rowOf(k) + 1, colOf(k)); }
+};
