@@ -1,6 +1,8 @@
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "diary/Calendar.h"
+#include "diary/DaySelection.h"
 #include "tests/diary/EntryTestFixture.h"
 
 class EntryCalendarTest : public EntryTest {
@@ -41,5 +43,20 @@ TEST_F(EntryCalendarTest, ASaveWhileAnotherMonthIsShownMarksNoCellOfIt)
     ASSERT_TRUE(SaveDiaryEntry());
     EXPECT_EQ(entryMarksShown(), 0);
     FillCalendarMonth(2024, 5);
+    EXPECT_TRUE(marksOf(QStringLiteral("2024/05/15")).contains(QStringLiteral("□")));
+}
+
+TEST_F(EntryCalendarTest, AnEntryTypedBeforeSelectingAnotherDayIsThereOnReturn)
+{
+    QTest::keyClicks(editor, QStringLiteral("walked"));
+    const int other = CalendarCellOfDate(QStringLiteral("2024/05/16"));
+    const int open = CalendarCellOfDate(QStringLiteral("2024/05/15"));
+    ASSERT_TRUE(other != 0 && open != 0);
+    SelectCalendarCell(gCalendarCellPos[other].Row, gCalendarCellPos[other].Col);
+    EXPECT_TRUE(editor->text().isEmpty());
+    EXPECT_EQ(page->Label9[2]->text(), QStringLiteral("05月16日"));
+    SelectCalendarCell(gCalendarCellPos[open].Row, gCalendarCellPos[open].Col);
+    EXPECT_EQ(editor->text(), QStringLiteral("walked"));
+    EXPECT_FALSE(EntryIsModified());
     EXPECT_TRUE(marksOf(QStringLiteral("2024/05/15")).contains(QStringLiteral("□")));
 }
