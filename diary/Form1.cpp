@@ -39,10 +39,19 @@ Form1::Form1()
 
     VSFlexGrid1 = new FlexGrid(Frame2);
     for (int i = 1; i <= 2; ++i) Label2[i] = new QLabel(Frame2);
-    Label4 = new QLabel(Frame2);
-    Label7 = new QLabel(Frame2);
-    Label8 = new QLabel(Frame2);
+    // The day's texts: the month's message above the calendar, the
+    // anniversaries and the theme below it.
     Text2 = new QPlainTextEdit(Frame2);
+    PlaceTwips(Text2, 180, 60, 5655, 1260);
+    Text2->setFrameShape(QFrame::NoFrame);
+    SetBackColor(Text2, QColor(250, 247, 238));
+    Label7 = new QLabel(Frame2);
+    PlaceTwips(Label7, 180, 7020, 5655, 360);
+    Label8 = new QLabel(Frame2);
+    PlaceTwips(Label8, 180, 7410, 5655, 360);
+    Label4 = new QLabel(Frame2);
+    PlaceTwips(Label4, 180, 7800, 5655, 360);
+    for (QLabel* l : {Label7, Label8, Label4}) l->setWordWrap(true);
     Text2->setReadOnly(true);
 
     RichTextBox1 = new RichTextBox(Frame3);
@@ -57,6 +66,7 @@ Form1::Form1()
     コメント表示 = new QLabel(Frame3);
     コメント表示->hide();
     Label17 = new QLabel(Frame3);
+    PlaceTwips(Label17, 240, 7980, 8000, 360);
     Label11 = new QLabel(Frame3);
     PlaceTwips(Label11, 7320, 60, 1275, 315);
     SetBackColor(Label11, QColor(255, 0, 255));

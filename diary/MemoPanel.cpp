@@ -11,6 +11,7 @@
 #include "core/TextRoutines.h"
 #include "daytexts/Anniversaries.h"
 #include "diary/Calendar.h"
+#include "diary/DaySelection.h"
 #include "diary/Form1.h"
 #include "platform/Cp932.h"
 #include "platform/DateText.h"
@@ -61,15 +62,8 @@ bool storedTextIsEmpty(const QString& text)
 
 void showDayOnPage(const QDate& d)
 {
-    Form1& f = form1();
-    f.Text3[1]->setText(FormatDate(d, QStringLiteral("yyyy年MM月dd日")));
-    f.Label23->setText(MemoDateCaption(d));
-    gShownDate.Year = d.year();
-    gShownDate.Month = d.month();
-    gShownDate.Day = d.day();
-    f.Label9[1]->setText(FormatDate(d, QStringLiteral("yyyy年")));
-    f.Label9[2]->setText(FormatDate(d, QStringLiteral("MM月dd日")));
-    f.Label7->setText(gAnniversaryText(d.year(), d.month(), d.day()));
+    form1().Label23->setText(MemoDateCaption(d));
+    ShowOpenDayLabels(d);
 }
 
 QString storedMemoText(int recNo)
