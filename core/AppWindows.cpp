@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 #include "core/Form70.h"
@@ -22,9 +23,16 @@
 
 namespace {
 
-std::vector<QPointer<QWidget>>& loadOrder()
+// Every window in the order it was loaded, with a way to forget it so that
+// its accessor creates a new one next time.
+struct Loaded {
+    QPointer<QWidget> widget;
+    std::function<void()> forget;
+};
+
+std::vector<Loaded>& loadOrder()
 {
-    static std::vector<QPointer<QWidget>> order;
+    static std::vector<Loaded> order;
     return order;
 }
 
@@ -49,7 +57,7 @@ W& window(Kind kind)
             w->setParent(frame(), Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         }
         w->hide();
-        loadOrder().push_back(w.data());
+        loadOrder().push_back({w.data(), [] { w.clear(); }});
     }
     return *w;
 }
@@ -121,24 +129,35 @@ bool IsWindowShown(const QWidget& w)
 
 void UnloadAllWindows()
 {
-    for (auto& w : loadOrder()) {
-        if (!w) continue;
-        QCloseEvent close;
-        QCoreApplication::sendEvent(w.data(), &close);
-        if (w) destroy(w);
+    // Deletion waits for the event loop: the unload may run inside a handler
+    // of one of these windows.
+    std::vector<Loaded> order;
+    order.swap(loadOrder());
+    for (Loaded& l : order) {
+        if (l.widget) {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(l.widget.data(), &close);
+            QWidget* part = shownPart(*l.widget);
+            part->hide();
+            part->deleteLater();
+        }
+        l.forget();
     }
-    loadOrder().clear();
     if (frame()) {
         frame()->unloadingAll = true;
-        frame()->close();
-        delete frame().data();
+        frame()->hide();
+        frame()->deleteLater();
+        frame().clear();
     }
 }
 
 void DestroyAllWindows()
 {
-    for (auto& w : loadOrder())
-        if (w) destroy(w);
-    loadOrder().clear();
+    std::vector<Loaded> order;
+    order.swap(loadOrder());
+    for (Loaded& l : order) {
+        if (l.widget) destroy(l.widget);
+        l.forget();
+    }
     delete frame().data();
 }

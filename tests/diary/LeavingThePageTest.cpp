@@ -1,5 +1,6 @@
 // A modified entry is saved whenever the user leaves the page: tabs, the
 // side menu, quitting and closing the frame.
+#include <QCoreApplication>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -84,4 +85,15 @@ TEST_F(LeavingThePageTest, ClosingDuringASaveWaitsForTheSaveToFinish)
     EXPECT_TRUE(todayText().contains(Cp932Encode(QStringLiteral("保存中に閉じる"))));
     for (int i = 0; i < 50 && MDIForm1Exists(); ++i) QTest::qWait(20);
     EXPECT_FALSE(MDIForm1Exists());
+}
+
+TEST_F(LeavingThePageTest, QuitByAClickOnTheButtonEndsCleanly)
+{
+    modify(QStringLiteral("クリックで終了"));
+    ShowWindowMaximised(mdiForm1());
+    // The windows are removed while the click is still being handled.
+    QTest::mouseClick(mdiForm1().Picture3[SideMenuQuit], Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(MDIForm1Exists());
+    EXPECT_TRUE(todayText().contains(Cp932Encode(QStringLiteral("クリックで終了"))));
 }
