@@ -22,6 +22,11 @@ QString JoinMessageLines()
 
 QString ComposeMessage(std::initializer_list<QString> lines)
 {
+    return ComposeMessage(QStringList(lines));
+}
+
+QString ComposeMessage(const QStringList& lines)
+{
     int i = 1;
     for (const QString& line : lines) {
         if (i > 20) break;

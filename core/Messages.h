@@ -1,6 +1,7 @@
 #pragma once
 // Composed message texts, the error report box, waits and the mouse-help line.
 #include <QString>
+#include <QStringList>
 
 #include "platform/IndexedArray.h"
 
@@ -13,6 +14,7 @@ QString JoinMessageLines();
 
 // Fills lines 1.. with `lines` and ends them with "*"; returns the joined text.
 QString ComposeMessage(std::initializer_list<QString> lines);
+QString ComposeMessage(const QStringList& lines);
 
 // A file-system error as the error box reports it: the program's code for the
 // condition (53 file not found, 68 drive not available, 70 file in use,
