@@ -6,6 +6,7 @@
 #include "diary/DayPhotos.h"
 #include "diary/EntryToolbar.h"
 #include "diary/MemoPanel.h"
+#include "diary/PageFrame.h"
 #include "platform/WidgetEvents.h"
 
 Form1::Form1()
@@ -86,4 +87,5 @@ Form1::Form1()
     CreateEntryToolbar(*this);
     CreatePhotoControls(*this);
     CreateMemoPanel(*this);
+    CreatePageFrameControls(*this);
 }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 #include "platform/Controls.h"
 #include "platform/FlexGrid.h"
@@ -106,10 +107,41 @@ public:
     void Picture6_MouseDown(const MouseArgs& mouse);
     void Picture6_MouseMove(const MouseArgs& mouse);
 
+    // Clock and page frame (created by CreatePageFrameControls).
+    Shape* Shape1 = nullptr;              // rectangle around the editor area
+    IndexedArray<QLabel*, 1, 4> Label10;  // clock: year, month, day, time
+    IndexedArray<QLabel*, 0, 11> Label3;  // page captions; 0, 1 the calendar's
+    void Form_Resize();
+    void Timer1_Timer();
+    void Command6_Click();
+    void Label3_MouseMove(int index);
+    void Label9_MouseMove();
+    void Label10_MouseMove(int index);
+    // Advice, day-text hover help and the month-message panel (created by
+    // CreateDayTextControls).
+    PictureBox* Image2 = nullptr;    // advice badge
+    QWidget* Shape2 = nullptr;       // band behind the advice
+    std::optional<int> LastAdviceIndex;  // advice last put up by the rotation
+    PictureBox* Picture2 = nullptr;  // month-message panel
+    QLabel* Label12 = nullptr;       // the typed message
+    QLabel* Label14 = nullptr;       // click target over the close mark
+    QLabel* Label15 = nullptr;       // the close mark's tooltip
+    void Timer2_Timer();
+    void Label14_Click();
+    void Label14_MouseMove();
+    void Picture2_MouseMove();
+    void Image2_MouseMove();
+    void Label17_MouseMove();
+    void Label4_MouseMove();
+    void Label7_MouseMove();
+    void Label8_MouseMove();
+    void Text2_MouseMove();
+
     QTimer* Timer1 = nullptr;  // clock
     QTimer* Timer2 = nullptr;  // advice rotation
 
 protected:
     // The page's unload: a modified entry is saved first.
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
