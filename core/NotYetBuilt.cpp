@@ -16,8 +16,6 @@
 #include "diary/MemoPanel.h"
 #include "daytexts/Numerology.h"
 
-void LoadJapaneseAnniversaries() {}
-void BuildFamilyAnniversaryLabels() {}
 void ShowMonthStartMessage() {}
 void ShowBirthdayInputPanel() {}
 void LoadTemplateText() {}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include "core/FolderCopy.h"
@@ -29,8 +30,12 @@ TEST_F(FolderCopyTest, ProgramFolderLandsUnderItsOwnNameInTheDestination)
                              "towatsuzuri"})
         EXPECT_EQ(ReadFileBytes(copied(QString::fromUtf8(name))), QByteArray(name)) << name;
     EXPECT_TRUE(QFileInfo(copied(QStringLiteral("Photo/PT2025"))).isDir());
-    EXPECT_EQ(progress->total, 4);
-    EXPECT_EQ(progress->steps.size(), 4);
+    // One progress step per file of the program folder (the installed list included).
+    int files = 0;
+    for (QDirIterator it(programFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++files;
+    EXPECT_EQ(progress->total, files);
+    EXPECT_EQ(int(progress->steps.size()), files);
     EXPECT_EQ(progress->ended, 1);
 }
 

@@ -27,7 +27,8 @@ TEST_F(StartUpTest, SecondInstanceIsToldAndEnds)
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("このアプリケーションは　すでに起動されています。"));
     EXPECT_EQ(boxes->shown()[0].style, Msg::OKOnly);
-    EXPECT_FALSE(QDir(path(QStringLiteral("DataCabinet"))).exists());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("DataCabinet/ユーザー設定.dat"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("DataCabinet/日記.dat"))));
 }
 
 TEST_F(StartUpTest, LockOfACrashedRunIsTakenOver)

@@ -69,8 +69,11 @@ std::optional<int> ScriptedDialogs::pickColour(QWidget*, int)
 void DiaryTest::SetUp()
 {
     ASSERT_TRUE(root_.isValid());
-    QDir(root_.path()).mkpath(QStringLiteral("トワツヅリ"));
+    QDir(root_.path()).mkpath(QStringLiteral("トワツヅリ/DataCabinet"));
     SetProgramFolder(root_.path() + QStringLiteral("/トワツヅリ"));
+    // The files installed with the program are there, as in a real program folder.
+    const QString installed = QStringLiteral(TOWA_TEST_DATA "/../../resources/program/DataCabinet/日本の記念日.csv");
+    if (QFile::exists(installed)) QFile::copy(installed, ProgramFolder() + QStringLiteral("DataCabinet/日本の記念日.csv"));
 
     Services& s = services();
     auto c = std::make_unique<FakeClock>();
