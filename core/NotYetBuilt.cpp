@@ -16,11 +16,8 @@
 #include "diary/MemoPanel.h"
 #include "daytexts/Numerology.h"
 
-void ShowMonthStartMessage() {}
-void ShowBirthdayInputPanel() {}
 void LoadTemplateText() {}
 void LoadFontLists() {}
 void LoadQuickButtons() {}
 void FillEntryOverview() {}
 void RefreshEntryOverviewCell(const QString&) {}
-void ShowNumerology() {}

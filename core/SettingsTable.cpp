@@ -52,12 +52,6 @@ const QString kSavePlace = QStringLiteral("Sub ユーザー設定保存 :  1557 
 
 FlexGrid& grid() { return *form70().VSFlexGrid1; }
 
-QString formattedDate(const QString& text)
-{
-    const auto d = ParseDateText(text);
-    return d ? DateText(*d) : text;
-}
-
 void writeGridToFile(QString& rememberedStart)
 {
     OpenUserSettingsFile();
@@ -109,6 +103,17 @@ void emptyEntryOverview()
 
 }  // namespace
 
+QString SettingDateText(const QString& text)
+{
+    const auto d = ParseDateText(text);
+    return d ? DateText(*d) : text;
+}
+
+QString SettingNumberText(const QString& text)
+{
+    return QString::number(LeadingNumber(text), 'g', 15);
+}
+
 SettingKind SettingKindOf(const QString& hint, const QString& element)
 {
     if (hint == QStringLiteral("入力してください")) return SettingKind::Number;
@@ -140,6 +145,9 @@ void SetupUserSettingsGrid()
     FlexGrid& g = grid();
     g.setRows(18);
     g.setCols(8);
+    // The header row and the row numbers stay in view and out of editing.
+    g.setFixedRows(1);
+    g.setFixedCols(1);
     g.setCellFontSize({0, 0, 17, 7}, 9);
     const int header = 94 + 71 * 256 + 53 * 65536;
     const int white = NumberFromColor(PaletteColor(15));
@@ -172,10 +180,10 @@ void RenderSettingValue(int r)
     FlexGrid& g = grid();
     const QString stored = g.text(r, kColStored);
     switch (SettingKindOf(g.text(r, kColHint), g.text(r, kColElement))) {
-    case SettingKind::Number: g.setText(r, kColShown, QString::number(LeadingNumber(stored), 'g', 15)); break;
+    case SettingKind::Number: g.setText(r, kColShown, SettingNumberText(stored)); break;
     case SettingKind::PeriodStart:
     case SettingKind::PeriodEnd:
-    case SettingKind::Birthday: g.setText(r, kColShown, formattedDate(stored)); break;
+    case SettingKind::Birthday: g.setText(r, kColShown, SettingDateText(stored)); break;
     case SettingKind::TextColour:
         g.setText(r, kColShown, QStringLiteral("文字色"));
         g.setCellForeColor({r, kColShown, r, kColShown}, static_cast<int>(LeadingNumber(stored)));
@@ -225,7 +233,7 @@ bool ユーザー設定保存()
         QString start;
         writeGridToFile(start);
         written = true;
-        if (formattedDate(start).trimmed() != formattedDate(gPeriodStart).trimmed()) {
+        if (SettingDateText(start).trimmed() != SettingDateText(gPeriodStart).trimmed()) {
             Form70& w = form70();
             w.コメント表示->setText(QStringLiteral("表示期間が変更になったのでDBを再構築します。"));
             w.コメント表示->show();

@@ -21,6 +21,10 @@ void SetupUserSettingsGrid();
 void LoadSettingsGrid();
 // Column 4 of settings row `row` drawn from its stored value (column 6).
 void RenderSettingValue(int row);
+// A number row's value as shown and stored: the leading number, 0 when none.
+QString SettingNumberText(const QString& text);
+// A date row's value as "yyyy/mm/dd"; text that is not a date stays as it is.
+QString SettingDateText(const QString& text);
 // Saves the user settings window's grid (asks first) and reloads everything;
 // true when the settings were written.
 bool ユーザー設定保存();

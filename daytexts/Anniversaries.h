@@ -15,5 +15,3 @@ int SelectedPublicHolidayVariant();
 
 void LoadJapaneseAnniversaries();
 void BuildFamilyAnniversaryLabels();
-void ShowMonthStartMessage();
-void ShowBirthdayInputPanel();

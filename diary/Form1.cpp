@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/PageTabs.h"
+#include "daytexts/BirthdayPanel.h"
 #include "diary/Calendar.h"
 #include "diary/DayPhotos.h"
 #include "diary/EntryToolbar.h"
@@ -87,5 +88,6 @@ Form1::Form1()
     CreateEntryToolbar(*this);
     CreatePhotoControls(*this);
     CreateMemoPanel(*this);
+    CreateBirthdayPanel(*this);
     CreatePageFrameControls(*this);
 }

@@ -107,6 +107,21 @@ public:
     void Picture6_MouseDown(const MouseArgs& mouse);
     void Picture6_MouseMove(const MouseArgs& mouse);
 
+    // Birthday input panel (created by CreateBirthdayPanel).
+    PictureBox* Picture3 = nullptr;          // the panel
+    IndexedArray<QLineEdit*, 1, 3> Text1;    // year, month, day
+    IndexedArray<QLabel*, 0, 1> Label16;     // the two request lines
+    PictureBox* Picture4 = nullptr;          // OK
+    PictureBox* Picture5 = nullptr;          // cancel
+    QLabel* Label18 = nullptr;               // click target over the close mark
+    QLabel* Label19 = nullptr;               // the close mark's tooltip
+    void Picture4_Click();
+    void Picture5_Click();
+    void Text1_KeyPress(int index, int keyAscii);
+    void Label18_Click();
+    void Label18_MouseMove();
+    void Picture3_MouseMove();
+
     // Clock and page frame (created by CreatePageFrameControls).
     Shape* Shape1 = nullptr;              // rectangle around the editor area
     IndexedArray<QLabel*, 1, 4> Label10;  // clock: year, month, day, time
