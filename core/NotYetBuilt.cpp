@@ -19,5 +19,3 @@
 void LoadTemplateText() {}
 void LoadFontLists() {}
 void LoadQuickButtons() {}
-void FillEntryOverview() {}
-void RefreshEntryOverviewCell(const QString&) {}

@@ -1,0 +1,208 @@
+#include "diary/EntryOverview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSet>
+
+#include "core/AppWindows.h"
+#include "core/DayIndex.h"
+#include "core/FileRoutines.h"
+#include "core/SharedState.h"
+#include "core/TextRoutines.h"
+#include "diary/Form2.h"
+#include "platform/Controls.h"
+#include "platform/Cp932.h"
+#include "platform/DateText.h"
+#include "platform/Services.h"
+
+namespace {
+
+constexpr int kMonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+const QString kTextSuffix = QStringLiteral(".txt");
+
+// Calls visit(row, month, day) for every row of the list, in order.
+template <typename F>
+void forEachListDay(F&& visit)
+{
+    int row = 0;
+    for (int m = 1; m <= 12; ++m)
+        for (int d = 1; d <= kMonthDays[m - 1]; ++d) visit(++row, m, d);
+}
+
+int periodYear(const QString& dateText, int fallback)
+{
+    const std::optional<QDate> date = ParseDateText(dateText);
+    return date ? date->year() : fallback;
+}
+
+QString yearHeader(int year) { return QString::number(year) + QStringLiteral("年"); }
+
+QString fileNameOf(const QString& path) { return path.section(QLatin1Char('/'), -1); }
+
+// A file that cannot be read gives an empty cell.
+QString readEntryCellText(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return EntryListCellText(Cp932Decode(f.readAll()));
+}
+
+// The names of the plain-text entries in a year's folder, listed once rather
+// than looked up day by day. Hidden files are not listed, as a plain lookup
+// would not find them.
+QSet<QString> entryTextNamesOf(int year)
+{
+    const QString any = DayEntryFilePath(year, 1, 1, kTextSuffix);
+    const QDir folder(any.left(any.size() - fileNameOf(any).size()));
+    const QStringList names = folder.entryList({QStringLiteral("*") + kTextSuffix}, QDir::Files);
+    return QSet<QString>(names.begin(), names.end());
+}
+
+void fillYearColumn(FlexGrid& grid, int col, int year)
+{
+    grid.setText(0, col, yearHeader(year));
+    const QSet<QString> present = entryTextNamesOf(year);
+    if (present.isEmpty()) return;
+    forEachListDay([&](int row, int m, int d) {
+        const QString path = DayEntryFilePath(year, m, d, kTextSuffix);
+        if (present.contains(fileNameOf(path))) grid.setText(row, col, readEntryCellText(path));
+    });
+}
+
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+void paintHeaders(FlexGrid& grid)
+{
+    const int back = NumberFromColor(QColor(94, 71, 53)), white = EntryListWhite();
+    for (const CellRange& header : {grid.row(0), grid.col(0)}) {
+        grid.setCellBackColor(header, back);
+        grid.setCellForeColor(header, white);
+    }
+}
+
+void writeHeaders(FlexGrid& grid)
+{
+    int col = 0;
+    for (int y = gStartYear; y <= gEndYear && col < kEntryListYearCols; ++y) grid.setText(0, ++col, yearHeader(y));
+    forEachListDay([&](int row, int m, int d) { grid.setText(row, 0, EntryListRowHeader(m, d)); });
+    const int grey = NumberFromColor(QColor(240, 240, 240));
+    const QString feb29 = grid.text(kEntryListFeb29Row, 0);
+    for (int c = 1; c <= kEntryListYearCols; ++c)
+        if (!IsDateText(grid.text(0, c) + feb29)) grid.setCellBackColor(CellRange(kEntryListFeb29Row, c), grey);
+    grid.setText(0, 0, QStringLiteral("日付"));
+}
+
+void sizeAndAlign(FlexGrid& grid)
+{
+    grid.setAllRowHeights(800);
+    grid.setRowHeight(0, 350);
+    grid.setAllColWidths(2400);
+    grid.setColWidth(0, 900);
+    grid.setColWidth(kEntryListYearCols, 50);
+    for (int c = 0; c < grid.cols(); ++c) grid.setColAlignment(c, Qt::AlignLeft | Qt::AlignTop);
+    grid.setColAlignment(0, Qt::AlignCenter);
+    grid.setCellAlignment(CellRange(0, 1, 0, kEntryListYearCols), Qt::AlignCenter);
+    grid.setAllowUserResizing(true, true);
+}
+
+}  // namespace
+
+int EntryListHitColour() { return NumberFromColor(QColor(255, 255, 224)); }
+int EntryListWhite() { return NumberFromColor(QColor(255, 255, 255)); }
+
+int EntryListRow(int month, int day)
+{
+    if (month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1]) return 0;
+    int row = day;
+    for (int m = 1; m < month; ++m) row += kMonthDays[m - 1];
+    return row;
+}
+
+QString EntryListRowHeader(int month, int day)
+{
+    return QStringLiteral("%1月%2日").arg(month).arg(day);
+}
+
+QString EntryListCellText(const QString& contents)
+{
+    const auto isSeparator = [](QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+    const QStringView s(contents);
+    QString cell;
+    cell.reserve(contents.size());
+    qsizetype i = 0;
+    while (i < s.size()) {
+        if (isSeparator(s[i])) {
+            ++i;
+        } else if (s[i] == QLatin1Char('"')) {
+            const qsizetype close = s.indexOf(QLatin1Char('"'), i + 1);
+            const qsizetype end = close < 0 ? s.size() : close;
+            cell += s.mid(i + 1, end - i - 1);
+            i = end + 1;
+        } else {
+            qsizetype end = i;
+            while (end < s.size() && !isSeparator(s[end])) ++end;
+            cell += s.mid(i, end - i);
+            i = end;
+        }
+    }
+    return cell;
+}
+
+void SetupEntryListGrid()
+{
+    Form2& window = form2();
+    FlexGrid& grid = *window.VSFlexGrid1;
+    grid.setRows(kEntryListLastRow + 1);
+    grid.setCols(kEntryListYearCols + 1);
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+    // What an earlier search hid does not carry over into a new layout.
+    grid.setAllRowsHidden(false);
+    grid.setAllColsHidden(false);
+    paintHeaders(grid);
+    gStartYear = periodYear(gPeriodStart, gStartYear);
+    gEndYear = periodYear(gPeriodEnd, gEndYear);
+    writeHeaders(grid);
+    sizeAndAlign(grid);
+    window.Command1->setEnabled(false);
+}
+
+void FillEntryOverview()
+{
+    FlexGrid& grid = *form2().VSFlexGrid1;
+    const int first = periodYear(gSettingValues[9], gStartYear);
+    const int last = periodYear(gSettingValues[10], gEndYear);
+    const QString marker = grid.text(0, 1);
+    if (!marker.isEmpty() && marker == yearHeader(first)) return;
+    // A list still filled for an earlier period is laid out anew.
+    if (!marker.isEmpty()) grid.clear();
+    const BusyCursor busy;
+    grid.hide();
+    SetupEntryListGrid();
+    int col = 0;
+    for (int y = first; y <= last && col < kEntryListYearCols; ++y) fillYearColumn(grid, ++col, y);
+    const QDate today = Now().date();
+    form2().openAtRow(EntryListRow(today.month(), today.day()));
+    grid.show();
+}
+
+void RefreshEntryOverviewCell(const QString& dateText)
+{
+    const std::optional<QDate> date = ParseDateText(dateText);
+    if (!date) return;
+    FlexGrid& grid = *form2().VSFlexGrid1;
+    int col = 0;
+    for (int c = 1; c <= kEntryListYearCols && col == 0; ++c)
+        if (LeadingNumber(grid.text(0, c).left(4)) == date->year()) col = c;
+    const int row = EntryListRow(date->month(), date->day());
+    if (col == 0 || row == 0) return;
+    const QString path = DayEntryFilePath(date->year(), date->month(), date->day(), kTextSuffix);
+    if (FileIsPresent(path)) grid.setText(row, col, readEntryCellText(path));
+}
