@@ -16,6 +16,5 @@
 #include "diary/MemoPanel.h"
 #include "daytexts/Numerology.h"
 
-void LoadTemplateText() {}
 void LoadFontLists() {}
 void LoadQuickButtons() {}

@@ -12,6 +12,7 @@
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
 #include "diary/Form6.h"
+#include "diary/TopicPalette.h"
 #include "platform/Services.h"
 
 namespace {
@@ -150,6 +151,7 @@ void WireEvents(Form1& f)
     QObject::connect(f.Command5, &QPushButton::clicked, &f, [&f] { f.Command5_Click(); });
     QObject::connect(f.Command4, &QPushButton::clicked, &f, [&f] { f.Command4_Click(); });
     QObject::connect(f.Command2, &QPushButton::clicked, &f, [&f] { f.Command2_Click(); });
+    QObject::connect(f.Command3, &QPushButton::clicked, &f, [] { Form1_Command3_Click(); });
     RichTextBox* editor = f.RichTextBox1;
     editor->onChange = [&f] { f.RichTextBox1_Change(); };
     editor->onClick = [&f] { f.RichTextBox1_Click(); };
