@@ -152,13 +152,15 @@ TEST_F(EntryTest, TheSaveWritesBeforeItMarksAndBlinksWithInputHeld)
         noticeWithFiles = page->Text4->isVisibleTo(page) && QFileInfo::exists(entryPath(2024, 5, 15, ".txt")) &&
                           gDayIndex(2024, 5, 15, DayKindEntryFile) == 1;
     });
+    const qint64 waitedBefore = waits->waitedMs();
+    const int heldBefore = waits->inputHeldWaits();
     ASSERT_TRUE(SaveDiaryEntry());
     EXPECT_TRUE(noticeWithFiles);
     EXPECT_EQ(page->Text4->text(), QStringLiteral("保存しました。"));
     EXPECT_FALSE(page->Text4->isVisibleTo(page));
     EXPECT_FALSE(IsWindowShown(form6()));
-    EXPECT_EQ(waits->waitedMs(), 1400);
-    EXPECT_GE(waits->inputHeldWaits(), 6);
+    EXPECT_EQ(waits->waitedMs() - waitedBefore, 1400);
+    EXPECT_GE(waits->inputHeldWaits() - heldBefore, 6);
 }
 
 TEST_F(EntryTest, ADayChangeDuringTheBlinkCannotRedirectTheSave)
