@@ -9,12 +9,15 @@
 #include "diary/DayPhotos.h"
 #include "diary/EntryFiles.h"
 #include "diary/TopicPalette.h"
-#include "maintenance/FontLists.h"
-#include "maintenance/QuickButtons.h"
+#include "maintenance/Maintenance.h"
 #include "diary/EntryOverview.h"
 #include "diary/EntryToolbar.h"
 #include "diary/MemoPanel.h"
 #include "daytexts/Numerology.h"
 
-void LoadFontLists() {}
-void LoadQuickButtons() {}
+void ExportBackup() {}
+void ImportBackup() {}
+void CleanUpUnregisteredPhotos() {}
+void ShowRecordDump() {}
+void ShowDayIndexDump() {}
+void HideDumpGrid() {}

@@ -88,6 +88,9 @@ TEST_F(EntryToolbarTest, F1AndTheButtonApplyTheStandardDecoration)
 TEST_F(EntryToolbarTest, FontAndSizeBoxesSetTheSelection)
 {
     insertText(QStringLiteral("abc"));
+    // Only the fonts and sizes of this test are offered.
+    page->Combo1->clear();
+    page->Combo2->clear();
     page->Combo1->addItems({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ 明朝")});
     page->Combo2->addItems({QStringLiteral("9"), QStringLiteral("18")});
     editor->select(0, 2);

@@ -1,0 +1,78 @@
+#include <QPainter>
+#include <QPainterPath>
+#include <QUrl>
+
+#include "core/FileRoutines.h"
+#include "core/Messages.h"
+#include "maintenance/Form3.h"
+#include "maintenance/HubSupport.h"
+#include "platform/Services.h"
+
+namespace {
+
+// The code the failure line reports when no program could open the file
+// (the shell's "no application is associated").
+constexpr int kNoOpenerResult = 31;
+
+}  // namespace
+
+QString ManualFileName(int which)
+{
+    return which == 1 ? QStringLiteral("【取扱説明書】ミナトリ、トワツヅリ.pdf")
+                      : QStringLiteral("【取扱説明書】ミナトリ、トワツヅリ_J.pdf");
+}
+
+QString ManualToOpen()
+{
+    for (int which : {1, 2}) {
+        const QString path = DataCabinetFile(ManualFileName(which));
+        if (FileIsPresent(path)) return path;
+    }
+    return {};
+}
+
+void Form3::Command13_Click()
+{
+    const QString manual = ManualToOpen();
+    if (manual.isEmpty()) {
+        gMsgAnswer = MsgBox(ComposeMessage({QStringLiteral("選択されたファイルにアクセス出来ません。"),
+                                            DataCabinetFile(ManualFileName(1)) +
+                                                QStringLiteral("\r が存在しません。"),
+                                            QStringLiteral("お手数ですがファイル場所を確認して下さい。"),
+                                            QStringLiteral("処理を中止します")}),
+                            Msg::OKOnly | Msg::Exclamation);
+        return;
+    }
+    const bool opened = services().shell->open(QUrl::fromLocalFile(manual));
+    DoEvents();
+    if (!opened)
+        MsgBox(manual + QStringLiteral(" にアクセスができませんでした。   Res=") + QString::number(kNoOpenerResult),
+               Msg::OKOnly);
+}
+
+QPixmap HelpButtonPicture()
+{
+    QPixmap picture(85, 37);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0, 40, 140));
+    p.setBrush(QColor(30, 90, 210));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 84, 36), 6, 6);
+    // A person: head and shoulders.
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(15, 12), 5, 5);
+    QPainterPath body;
+    body.moveTo(5, 31);
+    body.cubicTo(5, 18, 25, 18, 25, 31);
+    body.closeSubpath();
+    p.drawPath(body);
+    QFont font = p.font();
+    font.setPixelSize(15);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(28, 0, 55, 37), Qt::AlignCenter, QStringLiteral("ヘルプ"));
+    return picture;
+}
