@@ -13,6 +13,7 @@
 #include "diary/Form1.h"
 #include "diary/Form6.h"
 #include "diary/TopicPalette.h"
+#include "platform/WidgetEvents.h"
 #include "platform/Services.h"
 
 namespace {
@@ -22,25 +23,6 @@ constexpr int kRed = 255;
 constexpr int kBlue = 16711680;
 constexpr int kF1 = 112;
 constexpr int kWordLimit = 101;
-
-// Calls the handler when the widget gets the focus.
-class FocusWatcher : public QObject {
-public:
-    FocusWatcher(QWidget* widget, std::function<void()> handler) : QObject(widget), handler_(std::move(handler))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn) handler_();
-        return false;
-    }
-
-private:
-    std::function<void()> handler_;
-};
 
 bool IsWordDelimiter(QChar c)
 {
@@ -144,7 +126,7 @@ void WirePointerHelp(Form1& f)
 void WireEvents(Form1& f)
 {
     QObject::connect(f.Combo1, &QComboBox::activated, &f, [&f] { f.Combo1_Click(); });
-    new FocusWatcher(f.Combo1, [&f] { f.Combo1_GotFocus(); });
+    OnFocusIn(f.Combo1, [&f] { f.Combo1_GotFocus(); });
     QObject::connect(f.Combo2, &QComboBox::activated, &f, [&f] { f.Combo2_Click(); });
     for (int i = 1; i <= 5; ++i)
         QObject::connect(f.Command7[i], &QPushButton::clicked, &f, [&f, i] { f.Command7_Click(i); });

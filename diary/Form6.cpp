@@ -8,6 +8,7 @@
 #include "core/TextRoutines.h"
 #include "diary/Form1.h"
 #include "diary/TopicPalette.h"
+#include "platform/WidgetEvents.h"
 #include "platform/Controls.h"
 #include "platform/Twips.h"
 
@@ -26,29 +27,6 @@ void SetPointerHelp(QWidget* widget, std::function<void()> handler)
     OnMouseMove(widget, [handler = std::move(handler)](const MouseArgs&) { handler(); });
 }
 
-// Calls the handler when the box gets the focus.
-class FocusHandler : public QObject {
-public:
-    FocusHandler(QWidget* box, std::function<void()> handler) : QObject(box), handler_(std::move(handler))
-    {
-        box->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn) handler_();
-        return false;
-    }
-
-private:
-    std::function<void()> handler_;
-};
-
-void OnGotFocus(QWidget* box, std::function<void()> handler)
-{
-    new FocusHandler(box, std::move(handler));
-}
 
 QComboBox* NewBox(QWidget* parent)
 {
@@ -119,8 +97,8 @@ void Form6::wireEvents()
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(新規保存, &QPushButton::clicked, this, [this] { 新規保存_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    OnGotFocus(Combo1, [this] { Combo1_GotFocus(); });
-    OnGotFocus(Combo2, [this] { Combo2_GotFocus(); });
+    OnFocusIn(Combo1, [this] { Combo1_GotFocus(); });
+    OnFocusIn(Combo2, [this] { Combo2_GotFocus(); });
     SetPointerHelp(Command1, [this] { Command1_MouseMove(); });
     SetPointerHelp(Command3, [this] { Command3_MouseMove(); });
     SetPointerHelp(新規保存, [this] { 新規保存_MouseMove(); });

@@ -55,7 +55,30 @@ private:
     bool pressed_ = false;
 };
 
+class FocusHook : public QObject {
+public:
+    FocusHook(QWidget* w, std::function<void()> handler) : QObject(w), handler_(std::move(handler))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) handler_();
+        return false;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
 }  // namespace
+
+void OnFocusIn(QWidget* w, std::function<void()> h)
+{
+    new FocusHook(w, std::move(h));
+}
 
 MouseArgs MouseArgsOf(const QMouseEvent& e)
 {
