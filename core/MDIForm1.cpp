@@ -16,6 +16,7 @@
 #include "core/Messages.h"
 #include "core/PageTabs.h"
 #include "core/SettingsTable.h"
+#include "core/SettingsWindow.h"
 #include "core/SharedState.h"
 #include "core/StartUp.h"
 #include "daytexts/Form71.h"
@@ -140,12 +141,7 @@ namespace {
 void offerToSaveSettings()
 {
     if (gSettingsChangeCount <= 0) return;
-    gMsgAnswer = MsgBox(ComposeMessage({QStringLiteral("データは修正されています。"),
-                                        QStringLiteral("保存を実行しますか?")}),
-                        Msg::YesNo | Msg::Question);
-    if (gMsgAnswer == Msg::Yes && ユーザー設定保存())
-        MsgBox(ComposeMessage({QStringLiteral("ユーザー設定のデータを保存しました。")}),
-               Msg::OKOnly | Msg::Information);
+    AskToSaveUserSettings();
     gSettingsChangeCount = 0;
     HideWindow(form70());
 }

@@ -43,16 +43,6 @@ void showEntryList()
     splash.コメント表示->hide();
 }
 
-void showNumerologyWindow()
-{
-    Form71& w = form71();
-    ShowWindow(w);
-    DoEvents();
-    const MDIForm1& frame = mdiForm1();
-    w.move(TwipsToPx(frame.leftTwips() + 1800), TwipsToPx(frame.topTwips() + 1800));
-    ShowNumerology();
-}
-
 void openWebPage(int k)
 {
     Form1& f = form1();
@@ -89,7 +79,7 @@ void SelectMenuTab(int t)
     SaveDiaryEntry();
     switch (t) {
     case PageTabEntryList: showEntryList(); break;
-    case PageTabNumerology: showNumerologyWindow(); break;
+    case PageTabNumerology: OpenNumerologyWindow(); break;
     case PageTabQuickLink1:
     case PageTabQuickLink2: openWebPage(t - 3); break;
     default: break;
