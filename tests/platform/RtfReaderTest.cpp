@@ -183,6 +183,75 @@ TEST(RtfReader, FontNamesInUnicodeOrCp932Bytes)
     }
 }
 
+// n runs, each in a size of its own.
+QByteArray DistinctSizes(int n)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 A;}}";
+    for (int i = 0; i < n; ++i) rtf += "\\fs" + QByteArray::number(2 + i) + " x";
+    return rtf + '}';
+}
+
+QByteArray Lines(int n)
+{
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < n; ++i) rtf += "l" + QByteArray::number(i) + "\\par\r\n";
+    return rtf + '}';
+}
+
+QString LinesText(int from, int to)
+{
+    QStringList lines;
+    for (int i = from; i < to; ++i) lines << QStringLiteral("l%1").arg(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+TEST(RtfReader, PastTheBoundsReadsTheTextOnlyAndKeepsTheRest)
+{
+    const QString longLine = QString(kRtfMaxCharacters - 1, QLatin1Char('a'));
+    struct Case {
+        const char* name;
+        QByteArray rtf;
+        bool textOnly;
+        QString shown, unshown;  // "\n" between lines
+    };
+    const Case cases[] = {
+        {"formats at the bound", DistinctSizes(kRtfMaxFormats), false, QString(kRtfMaxFormats, QLatin1Char('x')), {}},
+        {"one format more", DistinctSizes(kRtfMaxFormats + 1), true, QString(kRtfMaxFormats + 1, QLatin1Char('x')), {}},
+        {"paragraphs at the bound", Lines(kRtfMaxParagraphs), false, LinesText(0, kRtfMaxParagraphs), {}},
+        {"one paragraph more", Lines(kRtfMaxParagraphs + 2), true, LinesText(0, kRtfMaxParagraphs),
+         QLatin1Char('\n') + LinesText(kRtfMaxParagraphs, kRtfMaxParagraphs + 2)},
+        {"characters at the bound", "{\\rtf1 " + longLine.toLatin1() + "b}", false, longLine + QLatin1Char('b'), {}},
+        // The cut does not split the surrogate pair of an emoji.
+        {"a line too long", "{\\rtf1 " + longLine.toLatin1() + "\\u-10179?\\u-8704?\\par c}", true, longLine,
+         QStringLiteral("😀\nc")},
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        QTextCharFormat plain;
+        plain.setFontPointSize(13);
+        const RtfResult r = ReadRtf(c.rtf, doc, plain);
+        ASSERT_TRUE(r) << c.name;
+        EXPECT_EQ(r.textOnly, c.textOnly) << c.name;
+        EXPECT_EQ(doc.toPlainText(), c.shown) << c.name;
+        EXPECT_EQ(r.unshownText, c.unshown) << c.name;
+        const QTextCharFormat last = doc.lastBlock().charFormat();
+        EXPECT_EQ(last.fontPointSize() == 13, c.textOnly) << c.name << ": text only takes the given format";
+    }
+}
+
+TEST(RtfReader, RefusesAFileTooLargeToOpen)
+{
+    QByteArray huge = "{\\rtf1 ";
+    huge += QByteArray(kRtfMaxFileBytes, 'a');
+    huge += '}';
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("unchanged"));
+    const RtfResult r = ReadRtf(huge, doc);
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("too large"))) << r.error.toStdString();
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("unchanged"));
+}
+
 TEST(RtfReader, RefusesBrokenInputAndKeepsTheDocument)
 {
     const QByteArray good = ReadFileBytes(TestDataPath(QStringLiteral("rtf/richedit_cp932.rtf")));
