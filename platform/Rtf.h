@@ -35,13 +35,16 @@ struct RtfResult {
 
 // Bounds on one read, so that any file opens at once: the editor's layout
 // grows fast with distinct fonts, with paragraphs and with the length of a
-// paragraph. A file within them is read with its formats. Past any of them
-// the text is read without formats, and the document shows at most the
-// first kRtfMaxParagraphs lines and kRtfMaxCharacters characters; a file
-// larger than kRtfMaxFileBytes is refused.
+// paragraph, and stalls on a document too tall. A file within them is read
+// with its formats. Past any of them the text is read without formats, and
+// the document shows at most the first kRtfMaxParagraphs lines and
+// kRtfMaxCharacters characters; a file larger than kRtfMaxFileBytes is
+// refused. Characters count by size: one larger than 12 points counts as
+// many 12-point ones as its size holds, and so does each line's mark.
 inline constexpr int kRtfMaxFormats = 500;  // distinct font, size, colour and bold
 inline constexpr int kRtfMaxParagraphs = 10000;
 inline constexpr int kRtfMaxCharacters = 100000;
+inline constexpr int kRtfCharacterHalfPoints = 24;
 inline constexpr qsizetype kRtfMaxFileBytes = 32 * 1024 * 1024;
 
 // The attributes a run keeps, resolved against the document's default font.

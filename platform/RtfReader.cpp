@@ -182,6 +182,7 @@ private:
     void flushBytes();
     void endParagraph();
     void countFormat(const GroupState& s);
+    void countCharacters(qsizetype n, const GroupState& s);
     void keepTextOnly();
     bool skipping() { return skip_ > 0 && skip_--; }
     int currentCodePage() const;
@@ -207,6 +208,7 @@ private:
     bool lineHasText_ = false;
     bool sawPar_ = false;
     qsizetype characters_ = 0;
+    qint64 characterSizes_ = 0;  // in half-points, see kRtfCharacterHalfPoints
     std::unordered_map<GroupState::Effective, int, GroupState::EffectiveHash> formatsSeen_;
     bool textOnly_ = false;
     QString text_;
@@ -513,7 +515,7 @@ void RtfParser::appendText(const QString& s)
         countFormat(f);
     }
     characters_ += s.size();
-    if (characters_ > kRtfMaxCharacters) keepTextOnly();
+    countCharacters(s.size(), f);
 }
 
 void RtfParser::endParagraph()
@@ -525,11 +527,21 @@ void RtfParser::endParagraph()
         text_ += QLatin1Char('\n');
         return;
     }
-    current_.mark = state();
-    countFormat(current_.mark);
+    // Counted once the paragraph is in place: past a bound it becomes text
+    // with the rest.
+    const GroupState mark = state();
+    current_.mark = mark;
     paragraphs_.push_back(std::move(current_));
     current_ = Paragraph{};
+    countFormat(mark);
+    countCharacters(1, mark);
     if (paragraphs_.size() > size_t(kRtfMaxParagraphs)) keepTextOnly();
+}
+
+void RtfParser::countCharacters(qsizetype n, const GroupState& s)
+{
+    characterSizes_ += n * std::max(kRtfCharacterHalfPoints, s.effective().halfPoints);
+    if (characterSizes_ > qint64(kRtfMaxCharacters) * kRtfCharacterHalfPoints) keepTextOnly();
 }
 
 void RtfParser::countFormat(const GroupState& s)
@@ -604,14 +616,18 @@ void BuildDocument(const RtfParser& parser, QTextDocument& doc)
     });
 }
 
-// Cuts a text-only read to what the document shows: whole lines within the
-// bounds, or the start of a line too long for them. Returns the shown part
-// and leaves the rest in text (removing from the front moves nothing).
-QString TakeShownPart(QString& text)
+// Cuts a text-only read to what the document shows in the given format:
+// whole lines within the bounds, or the start of a line too long for them.
+// Returns the shown part and leaves the rest in text (removing from the
+// front moves nothing).
+QString TakeShownPart(QString& text, const QTextCharFormat& format)
 {
+    const int halfPoints = static_cast<int>(format.fontPointSize() * 2);
+    const qsizetype characters =
+        qint64(kRtfMaxCharacters) * kRtfCharacterHalfPoints / std::max(kRtfCharacterHalfPoints, halfPoints);
     qsizetype cut = 0;
     int lines = 1;
-    while (cut < text.size() && cut < kRtfMaxCharacters) {
+    while (cut < text.size() && cut < characters) {
         if (text[cut] == QLatin1Char('\n') && ++lines > kRtfMaxParagraphs) break;
         ++cut;
     }
@@ -636,7 +652,7 @@ RtfResult ReadRtf(const QByteArray& rtf, QTextDocument& document, const QTextCha
     }
     QString text = parser.takeText();
     text.chop(1);  // the last paragraph's end
-    const QString shown = TakeShownPart(text);
+    const QString shown = TakeShownPart(text, textOnlyFormat);
     result.textOnly = true;
     result.unshownText = std::move(text);
     RefillDocument(document, [&](QTextCursor& cursor) {

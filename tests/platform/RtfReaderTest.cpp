@@ -207,12 +207,16 @@ QString LinesText(int from, int to)
 
 TEST(RtfReader, PastTheBoundsReadsTheTextOnlyAndKeepsTheRest)
 {
-    const QString longLine = QString(kRtfMaxCharacters - 1, QLatin1Char('a'));
+    // With its mark, a line of n - 1 characters reaches the bound of n.
+    const int n = kRtfMaxCharacters;
+    const QByteArray longLine(n - 1, 'a');
+    const QByteArray halfAsManyAt24Points(n / 2 - 1, 'b');
     struct Case {
         const char* name;
         QByteArray rtf;
         bool textOnly;
         QString shown, unshown;  // "\n" between lines
+        double textOnlyPoints = 0;
     };
     const Case cases[] = {
         {"formats at the bound", DistinctSizes(kRtfMaxFormats), false, QString(kRtfMaxFormats, QLatin1Char('x')), {}},
@@ -220,22 +224,29 @@ TEST(RtfReader, PastTheBoundsReadsTheTextOnlyAndKeepsTheRest)
         {"paragraphs at the bound", Lines(kRtfMaxParagraphs), false, LinesText(0, kRtfMaxParagraphs), {}},
         {"one paragraph more", Lines(kRtfMaxParagraphs + 2), true, LinesText(0, kRtfMaxParagraphs),
          QLatin1Char('\n') + LinesText(kRtfMaxParagraphs, kRtfMaxParagraphs + 2)},
-        {"characters at the bound", "{\\rtf1 " + longLine.toLatin1() + "b}", false, longLine + QLatin1Char('b'), {}},
+        {"characters at the bound", "{\\rtf1 " + longLine + "}", false, QString::fromLatin1(longLine), {}},
         // The cut does not split the surrogate pair of an emoji.
-        {"a line too long", "{\\rtf1 " + longLine.toLatin1() + "\\u-10179?\\u-8704?\\par c}", true, longLine,
-         QStringLiteral("😀\nc")},
+        {"a line too long", "{\\rtf1 " + longLine + "\\u-10179?\\u-8704?\\par c}", true,
+         QString::fromLatin1(longLine), QStringLiteral("😀\nc")},
+        {"24-point characters at the bound", "{\\rtf1\\fs48 " + halfAsManyAt24Points + "}", false,
+         QString::fromLatin1(halfAsManyAt24Points), {}},
+        {"one 24-point character more", "{\\rtf1\\fs48 " + halfAsManyAt24Points + "b}", true,
+         QString::fromLatin1(halfAsManyAt24Points + 'b'), {}},
+        {"text shown in 24 points", "{\\rtf1\\fs48 " + halfAsManyAt24Points + "bc}", true,
+         QString::fromLatin1(halfAsManyAt24Points + 'b'), QStringLiteral("c"), 24},
     };
     for (const Case& c : cases) {
         QTextDocument doc;
         QTextCharFormat plain;
-        plain.setFontPointSize(13);
+        plain.setFontFamilies({QStringLiteral("Plain")});
+        if (c.textOnlyPoints > 0) plain.setFontPointSize(c.textOnlyPoints);
         const RtfResult r = ReadRtf(c.rtf, doc, plain);
         ASSERT_TRUE(r) << c.name;
         EXPECT_EQ(r.textOnly, c.textOnly) << c.name;
-        EXPECT_EQ(doc.toPlainText(), c.shown) << c.name;
-        EXPECT_EQ(r.unshownText, c.unshown) << c.name;
-        const QTextCharFormat last = doc.lastBlock().charFormat();
-        EXPECT_EQ(last.fontPointSize() == 13, c.textOnly) << c.name << ": text only takes the given format";
+        EXPECT_TRUE(doc.toPlainText() == c.shown) << c.name << ": " << doc.toPlainText().size() << " characters shown";
+        EXPECT_EQ(r.unshownText.toStdString(), c.unshown.toStdString()) << c.name;
+        const bool plainFormat = ResolveRunFormat(doc.lastBlock().charFormat(), doc).family == QStringLiteral("Plain");
+        EXPECT_EQ(plainFormat, c.textOnly) << c.name << ": text only takes the given format";
     }
 }
 
