@@ -1,7 +1,11 @@
 #include "core/AppStart.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
+#include <QTranslator>
 
 #include "core/MDIForm1.h"
 
@@ -19,9 +23,25 @@ void InstallFontSubstitutions()
     }
 }
 
+bool InstallQtTranslations()
+{
+    static QTranslator* installed = nullptr;
+    if (installed) return true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    installed = translator;
+    return true;
+}
+
 bool StartDiaryProcess()
 {
     InitTowaResources();
     InstallFontSubstitutions();
+    InstallQtTranslations();
     return MDIForm1_MDIForm_Load();
 }
