@@ -1,4 +1,5 @@
 #include <QFileInfo>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "core/Messages.h"
@@ -150,6 +151,39 @@ TEST_F(DaySelectionTest, DaysOutsideThePeriodAreRefusedWithANotice)
         EXPECT_EQ(openDayLabels(), QStringLiteral("2019年05月15日"));
         EXPECT_EQ(form1().Shape3->geometry(), frame);
     }
+}
+
+// What the user sees while the refusal shows: the page's notice box in
+// front, across the calendar and the editor, its text whole.
+TEST_F(DaySelectionTest, TheRefusalNoticeStandsInFrontAtItsPlaceInItsLook)
+{
+    Form1& f = form1();
+    QLabel* notice = f.コメント表示;
+    f.Picture3->show();  // the birthday panel, raised after the page was made
+    f.Picture3->raise();
+    const QRect place(TwipsToPx(2580), TwipsToPx(4080), TwipsToPx(9315), TwipsToPx(465));
+    struct Seen {
+        bool shown = false;
+        QRect geometry;
+        QWidget* atCentre = nullptr;
+        QColor inside;
+    } seen;
+    QTimer::singleShot(0, &f, [&] {
+        seen = {notice->isVisible(), notice->geometry(), f.childAt(place.center()),
+                f.grab(QRect(place.topLeft() + QPoint(3, 3), QSize(1, 1))).toImage().pixelColor(0, 0)};
+    });
+    FillCalendarMonth(2019, 1);
+    clickDay("2018/12/31");
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.geometry, place);
+    EXPECT_EQ(seen.atCentre, notice);
+    EXPECT_EQ(seen.inside, QColor(0, 192, 192));
+    EXPECT_TRUE(notice->font().bold());
+    EXPECT_DOUBLE_EQ(notice->font().pointSizeF(), 15.75);
+    EXPECT_EQ(notice->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_LE(notice->fontMetrics().horizontalAdvance(notice->text()), place.width());
+    EXPECT_LE(notice->fontMetrics().height(), place.height());
+    f.Picture3->hide();
 }
 
 TEST_F(DaySelectionTest, ShiftClickWritesTheModifiedEntryUnderItsOwnDateFirst)
