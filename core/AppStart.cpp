@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStringList>
@@ -23,6 +24,28 @@ void InstallFontSubstitutions()
     }
 }
 
+namespace {
+
+// Qt's Japanese catalogue of this release lacks the kinds of entries that
+// the file and folder dialogs list; these fill the gap.
+class FileKindTranslator : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+        static const QHash<QByteArray, QString> kinds = {
+            {"Folder", QStringLiteral("フォルダー")}, {"File", QStringLiteral("ファイル")},
+            {"%1 File", QStringLiteral("%1 ファイル")}, {"Drive", QStringLiteral("ドライブ")},
+            {"Unknown", QStringLiteral("不明")},
+        };
+        return kinds.value(source);
+    }
+};
+
+}  // namespace
+
 bool InstallQtTranslations()
 {
     static QTranslator* installed = nullptr;
@@ -34,6 +57,7 @@ bool InstallQtTranslations()
         delete translator;
         return false;
     }
+    QCoreApplication::installTranslator(new FileKindTranslator(QCoreApplication::instance()));
     installed = translator;
     return true;
 }

@@ -155,4 +155,7 @@ TEST(QtTranslationsTest, QtsDialogsSpeakJapanese)
     const QString fileTexts = texts(files);
     EXPECT_FALSE(fileTexts.contains(QStringLiteral("Look in"))) << fileTexts.toStdString();
     EXPECT_FALSE(fileTexts.contains(QStringLiteral("File name"))) << fileTexts.toStdString();
+    // The kinds of the listed entries.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("フォルダー"));
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "%1 File"), QStringLiteral("%1 ファイル"));
 }
