@@ -152,31 +152,28 @@ private:
     QDateTime shown_;
 };
 
-const QString kCleanUpStopped = QStringLiteral("使われている画像を確かめられないので、画像は削除しません。");
+QString refusalReason(PhotoStoreSurvey::Outcome outcome)
+{
+    switch (outcome) {
+    case PhotoStoreSurvey::StoreUnreadable: return QStringLiteral("写真フォルダーの中に読み込めないフォルダーがあります。");
+    case PhotoStoreSurvey::RecordFileMissing: return QStringLiteral("写真の登録データが見つかりません。");
+    case PhotoStoreSurvey::RecordFileUnreadable: return QStringLiteral("写真の登録データを読み込めませんでした。");
+    case PhotoStoreSurvey::RecordFileEmpty: return QStringLiteral("写真の登録データが空です。");
+    case PhotoStoreSurvey::NoRecordReachesAFile:
+        return QStringLiteral("写真の登録データが、写真フォルダーのどの画像とも一致しませんでした。");
+    case PhotoStoreSurvey::Ready: break;
+    }
+    return {};
+}
 
 void showRefusal(const PhotoStoreSurvey& s)
 {
-    QStringList lines;
-    switch (s.outcome) {
-    case PhotoStoreSurvey::StoreUnreadable:
-        lines = {QStringLiteral("写真フォルダーの中に読み込めないフォルダーがあります。"), s.detail, kCleanUpStopped};
-        break;
-    case PhotoStoreSurvey::RecordFileMissing:
-        lines = {QStringLiteral("写真の登録データが見つかりません。"), s.detail, kCleanUpStopped};
-        break;
-    case PhotoStoreSurvey::RecordFileUnreadable:
-        lines = {QStringLiteral("写真の登録データを読み込めませんでした。"), s.detail, kCleanUpStopped};
-        break;
-    case PhotoStoreSurvey::RecordFileEmpty:
-        lines = {QStringLiteral("写真の登録データが空です。"), s.detail, kCleanUpStopped};
-        break;
-    case PhotoStoreSurvey::NoRecordReachesAFile:
-        lines = {QStringLiteral("写真の登録データが、写真フォルダーのどの画像とも一致しませんでした。"),
-                 QStringLiteral("登録データか写真フォルダーが別の場所のものと入れ替わっている可能性があります。"),
-                 QStringLiteral("念のため、画像は削除しません。")};
-        break;
-    case PhotoStoreSurvey::Ready: return;
-    }
+    QStringList lines = {refusalReason(s.outcome)};
+    if (s.outcome == PhotoStoreSurvey::NoRecordReachesAFile)
+        lines << QStringLiteral("登録データか写真フォルダーが別の場所のものと入れ替わっている可能性があります。")
+              << QStringLiteral("念のため、画像は削除しません。");
+    else
+        lines << s.detail << QStringLiteral("使われている画像を確かめられないので、画像は削除しません。");
     lines << QStringLiteral("処理を中止します。");
     MsgBox(ComposeMessage(lines), Msg::OKOnly | Msg::Exclamation);
 }
