@@ -263,11 +263,11 @@ QMap<QString, QImage> TakeManualPictures(const QString& programFolder, const QSt
 
     // The first start: the month's message, and the request for the birthday.
     page.Picture3->hide();  // the birthday request lies over the message
-    pictures[QStringLiteral("monthmessage")] = shotInFrame(page.Picture2);
+    pictures[QStringLiteral("monthmessage")] = shotInFrame(page.Picture2, 0);
     page.Picture3->show();
     page.Label14_Click();
     enterBirthday();
-    pictures[QStringLiteral("birthday")] = shotInFrame(page.Picture3);
+    pictures[QStringLiteral("birthday")] = shotInFrame(page.Picture3, 0);
     page.Picture4_Click();
     settle();
     pictures[QStringLiteral("numerology")] = shot(&form71());
