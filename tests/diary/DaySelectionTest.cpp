@@ -96,6 +96,23 @@ TEST_F(DaySelectionTest, ClickOpensTheDayWithAnyButtonAndKeepsTheShownMonth)
     }
 }
 
+// The day's holiday, computed for the year of the clicked day, before the
+// list's commemorative day.
+TEST_F(DaySelectionTest, AClickedDayShowsItsHolidayOrCommemorativeDay)
+{
+    gPublicAnniversaries.clear();
+    gPublicAnniversaries.set({5, 1}, QStringLiteral("メーデー"));
+    gPublicAnniversaries.set({5, 7}, QStringLiteral("記念日"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"2019/05/01", "天皇の即位の日"}, {"2019/05/02", "国民の休日"}, {"2019/05/06", "振替休日"},
+        {"2019/05/07", "記念日"},         {"2019/05/08", ""},
+    };
+    for (const auto& [date, name] : cases) {
+        clickDay(date);
+        EXPECT_EQ(form1().Label8->text(), QString::fromUtf8(name)) << date;
+    }
+}
+
 TEST_F(DaySelectionTest, TopRowAndLeftColumnTakeNoClicks)
 {
     const QRect frame = form1().Shape3->geometry();
