@@ -1,7 +1,7 @@
 // Japan's national holidays computed for a year, after the holiday law as it
 // stood in each year from 1948, with its moves and one-off holidays; and
-// 節分, the day before 立春. Both equinoxes and 立春 come from the usual
-// mean-motion formulas, which hold for 1900..2099.
+// 節分, the day before 立春. Both equinoxes come from the usual mean-motion
+// formulas for 1900..2099; 立春 from one of the same kind.
 #include <QDate>
 #include <QMap>
 
@@ -148,8 +148,9 @@ QString NationalHolidayName(const QDate& day)
 QDate SetsubunDate(int year)
 {
     if (year < 1900 || year > kLastYear) return {};
-    // 立春 in February; its drift per year differs from the equinoxes', and
-    // the leap day counts from the year after a leap year.
+    // 立春 in February: its drift per year differs from the equinoxes', the
+    // leap day counts from the year after a leap year, and the constants
+    // match the published dates of 1984..2099.
     const int y = year - 1980;
     const int leaps = (year - 1 - 1980 >= 0) ? (year - 1 - 1980) / 4 : (year - 1 - 1980 - 3) / 4;
     const int risshun = static_cast<int>(4.0470 + 0.242713 * y - leaps);
