@@ -1,10 +1,12 @@
 // The benchmark program: a headless application for the windows' code, and
-// the ratio of the index build to its raw pass.
+// the ratio of each piece of work to its raw counterpart.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <string>
+
+#include "bench/BenchRatio.h"
 
 namespace {
 
@@ -22,6 +24,12 @@ public:
 
 }  // namespace
 
+std::vector<BenchRatio>& BenchRatios()
+{
+    static std::vector<BenchRatio> ratios;
+    return ratios;
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -29,10 +37,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double build = reporter.times["BM_IndexBuild"], raw = reporter.times["BM_RawPass"];
-    if (build > 0 && raw > 0)
-        std::printf("index build %.3f ms, raw pass %.3f ms, ratio %.2f (aim: at most 2.00)\n", build, raw,
-                    build / raw);
+    for (const BenchRatio& r : BenchRatios()) {
+        const double work = reporter.times[r.work], raw = reporter.times[r.raw];
+        if (work > 0 && raw > 0)
+            std::printf("%s: %.3f ms, raw %.3f ms, ratio %.2f (aim: at most %.2f)\n", r.label.c_str(), work, raw,
+                        work / raw, r.aim);
+    }
     benchmark::Shutdown();
     return 0;
 }

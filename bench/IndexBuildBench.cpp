@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include "bench/BenchData.h"
+#include "bench/BenchFolder.h"
+#include "bench/BenchRatio.h"
 #include "core/DayIndex.h"
 #include "core/RecordFiles.h"
 #include "core/SharedState.h"
@@ -14,26 +16,11 @@
 
 namespace {
 
-constexpr int kStartYear = 2024;
-
-// The generated program folder, made once for all runs.
-void useGeneratedFolder()
-{
-    static QTemporaryDir root;
-    static const QString folder = [] {
-        const QString f = root.path() + QStringLiteral("/トワツヅリ/");
-        GenerateProgramFolder(f, kStartYear);
-        gSettingValues[9] = QStringLiteral("%1/01/01").arg(kStartYear);
-        gSettingValues[10] = QStringLiteral("%1/12/31").arg(kStartYear + 10);
-        gStartYear = kStartYear;
-        return f;
-    }();
-    SetProgramFolder(folder);
-}
+constexpr int kStartYear = kBenchStartYear;
 
 void BM_IndexBuild(benchmark::State& state)
 {
-    useGeneratedFolder();
+    UseGeneratedFolder();
     for (auto _ : state) {
         ResetDayIndex();
         BuildDiaryDayIndex();
@@ -45,7 +32,7 @@ void BM_IndexBuild(benchmark::State& state)
 
 void BM_RawPass(benchmark::State& state)
 {
-    useGeneratedFolder();
+    UseGeneratedFolder();
     const QString diaryPath = RecordFilePath(QStringLiteral("日記.dat"));
     const QString memoPath = RecordFilePath(QStringLiteral("付箋メモ.dat"));
     for (auto _ : state) {
@@ -69,6 +56,26 @@ void BM_RawPass(benchmark::State& state)
 }
 
 }  // namespace
+
+const QString& UseGeneratedFolder()
+{
+    static QTemporaryDir root;
+    static const QString folder = [] {
+        const QString f = root.path() + QStringLiteral("/トワツヅリ/");
+        GenerateProgramFolder(f, kBenchStartYear);
+        return f;
+    }();
+    SetProgramFolder(folder);
+    gSettingValues[9] = QStringLiteral("%1/01/01").arg(kBenchStartYear);
+    gSettingValues[10] = QStringLiteral("%1/12/31").arg(kBenchStartYear + 10);
+    gPeriodStart = gSettingValues[9];
+    gPeriodEnd = gSettingValues[10];
+    gStartYear = kBenchStartYear;
+    gEndYear = kBenchStartYear + 10;
+    return folder;
+}
+
+static const bool kIndexRatio = AddBenchRatio({"index build", "BM_IndexBuild", "BM_RawPass", 2.0});
 
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawPass)->Unit(benchmark::kMillisecond);
