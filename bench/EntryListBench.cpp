@@ -48,7 +48,9 @@ void BM_EntryListFill(benchmark::State& state)
     UseGeneratedFolder();
     FlexGrid& grid = *form2().VSFlexGrid1;
     for (auto _ : state) {
+        state.PauseTiming();
         grid.clear();
+        state.ResumeTiming();
         FillEntryOverview();
     }
     benchmark::DoNotOptimize(grid.text(1, 1));

@@ -59,10 +59,13 @@ void BM_RawPass(benchmark::State& state)
 
 const QString& UseGeneratedFolder()
 {
+    // TOWA_BENCH_FOLDER keeps the folder for later runs (profiling).
     static QTemporaryDir root;
     static const QString folder = [] {
-        const QString f = root.path() + QStringLiteral("/トワツヅリ/");
-        GenerateProgramFolder(f, kBenchStartYear);
+        const QString kept = qEnvironmentVariable("TOWA_BENCH_FOLDER");
+        const QString f = (kept.isEmpty() ? root.path() : kept) + QStringLiteral("/トワツヅリ/");
+        if (kept.isEmpty() || !QFile::exists(f + QStringLiteral("DataCabinet/日記.dat")))
+            GenerateProgramFolder(f, kBenchStartYear);
         return f;
     }();
     SetProgramFolder(folder);
