@@ -1,7 +1,10 @@
 #include "bench/BenchData.h"
 
 #include <QDate>
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QFile>
 
 #include "core/DayIndex.h"
@@ -43,6 +46,25 @@ void forEachSlot(int startYear, Visit visit)
     for (int y = startYear; y <= startYear + 10; ++y)
         for (int m = 1; m <= 12; ++m)
             for (int d = 1; d <= 31; ++d) visit(Day{y, m, d, ++n});
+}
+
+// A photo of the size a phone's picture is shown at: 1024 x 768 JPEG.
+QByteArray photoBytes()
+{
+    QImage image(1024, 768, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 1024, 768);
+    sky.setColorAt(0, QColor(90, 140, 220));
+    sky.setColorAt(1, QColor(250, 200, 120));
+    painter.fillRect(image.rect(), sky);
+    painter.setBrush(QColor(40, 110, 60));
+    painter.drawEllipse(QPoint(512, 900), 700, 400);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 85);
+    return bytes;
 }
 
 }  // namespace
@@ -93,6 +115,7 @@ QByteArray BenchEntryRtf(const QString& text)
 void GenerateProgramFolder(const QString& folder, int startYear)
 {
     SetProgramFolder(folder);
+    const QByteArray photo = photoBytes();
     QByteArray diary, photos, memos;
     int realDay = 0, photoCount = 0, memoCount = 0;
     forEachSlot(startYear, [&](const Day& s) {
@@ -108,7 +131,7 @@ void GenerateProgramFolder(const QString& folder, int startYear)
                 p.SelfRecNo = r.PhotoRecNo = ++photoCount;
                 p.DiaryRecNo = s.n;
                 photos += EncodeRecord(p);
-                writeFile(ProgramFolder() + QStringLiteral("Photo/") + LocalPathFromStored(p.FilePath[1]), "JPEG");
+                writeFile(ProgramFolder() + QStringLiteral("Photo/") + LocalPathFromStored(p.FilePath[1]), photo);
             }
             if (realDay % 8 == 0)
                 memos += EncodeRecord(MemoRecord{s.year, s.month, s.day,
@@ -125,6 +148,7 @@ void GenerateProgramFolder(const QString& folder, int startYear)
         UserSettingRecord u;
         if (row == 9) u.Value = QStringLiteral("%1/01/01").arg(startYear);
         if (row == 10) u.Value = QStringLiteral("%1/12/31").arg(startYear + 10);
+        if (row == 17) u.Value = QStringLiteral("1985/06/15");
         settings += EncodeRecord(u);
     }
     writeFile(RecordFilePath(QStringLiteral("日記.dat")), diary);

@@ -10,14 +10,15 @@
 
 namespace {
 
-// Keeps the CPU time of each run for the summary line: on a busy machine it
-// varies far less than the wall time.
+// Keeps the CPU time of each run for the summary line (on a busy machine it
+// varies far less than the wall time), the wall time of whole processes.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            if (r.run_type == Run::RT_Iteration)
+                times[r.run_name.function_name] = r.run_name.time_type.empty() ? r.GetAdjustedCPUTime() : r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -41,7 +42,7 @@ int main(int argc, char** argv)
     for (const BenchRatio& r : BenchRatios()) {
         const double work = reporter.times[r.work], raw = reporter.times[r.raw];
         if (work > 0 && raw > 0)
-            std::printf("%s: %.3f ms CPU, raw %.3f ms, ratio %.2f (aim: at most %.2f)\n", r.label.c_str(), work, raw,
+            std::printf("%s: %.3f ms, raw %.3f ms, ratio %.2f (aim: at most %.2f)\n", r.label.c_str(), work, raw,
                         work / raw, r.aim);
     }
     benchmark::Shutdown();

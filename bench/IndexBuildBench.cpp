@@ -1,5 +1,6 @@
 // The start-up index build against the same work done raw: one read of each
 // record file and one existence test per day slot.
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -66,6 +67,12 @@ const QString& UseGeneratedFolder()
         const QString f = (kept.isEmpty() ? root.path() : kept) + QStringLiteral("/トワツヅリ/");
         if (kept.isEmpty() || !QFile::exists(f + QStringLiteral("DataCabinet/日記.dat")))
             GenerateProgramFolder(f, kBenchStartYear);
+        // The files installed with the program, as a real program folder has them.
+        QDirIterator installed(QStringLiteral(TOWA_INSTALLED_FOLDER "/DataCabinet"), QDir::Files);
+        while (installed.hasNext()) {
+            const QString from = installed.next();
+            QFile::copy(from, f + QStringLiteral("DataCabinet/") + installed.fileName());
+        }
         return f;
     }();
     SetProgramFolder(folder);

@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <algorithm>
-#include <cstring>
 
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
@@ -45,37 +44,14 @@ QString readEntryCellText(const QString& path)
     return bytes ? EntryListCellText(Cp932Decode(*bytes)) : QString();
 }
 
-// The list row of a plain-text entry's file name of that year
-// ("T20240509.txt"), 0 for any other name.
-int entryTextRow(const char* name, int year)
-{
-    const auto digits = [&](int at, int count) {
-        int n = 0;
-        for (int i = at; i < at + count; ++i) {
-            if (name[i] < '0' || name[i] > '9') return -1;
-            n = n * 10 + (name[i] - '0');
-        }
-        return n;
-    };
-    if (name[0] != 'T' || std::strlen(name) != 13 || std::strcmp(name + 9, ".txt") != 0) return 0;
-    if (digits(1, 4) != year) return 0;
-    const int month = digits(5, 2), day = digits(7, 2);
-    return month < 0 || day < 0 ? 0 : EntryListRow(month, day);
-}
-
-QString entryFolderOf(int year)
-{
-    const QString any = DayEntryFilePath(year, 1, 1, kTextSuffix);
-    return any.left(any.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 // The year's folder is listed once rather than looked up day by day.
 void fillYearColumn(FlexGrid& grid, int col, int year)
 {
     grid.setText(0, col, yearHeader(year));
-    const QString folder = entryFolderOf(year);
-    ForEachFileName(folder, [&](const char* name) {
-        if (const int row = entryTextRow(name, year))
+    const QString folder = DayEntryFolder(year);
+    ForEachFileName(folder, [&](const char* name, bool regular) {
+        const auto day = regular ? DayOfEntryFileName(name, year, ".txt") : std::nullopt;
+        if (const int row = day ? EntryListRow(day->first, day->second) : 0)
             grid.setText(row, col, readEntryCellText(folder + QLatin1String(name)));
     });
 }

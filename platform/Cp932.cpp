@@ -84,19 +84,21 @@ public:
     DecodeTable()
     {
         single_.fill(kNoChar);
-        leadRow_.fill(-1);
+        leadRow_.fill(kNoRow);
         for (int b = 0; b < 256; ++b) {
             const char one[1] = {static_cast<char>(b)};
             single_[b] = decodeOne(one, 1);
-            if (single_[b] == kNoChar) addLead(b);
+            if (single_[b] == kNoChar) leadRow_[b] = kRowNotBuilt;
         }
     }
     // Decodes the character at data[i], moving i past it.
-    char16_t next(const unsigned char* data, qsizetype size, qsizetype& i) const
+    char16_t next(const unsigned char* data, qsizetype size, qsizetype& i)
     {
         const unsigned char b = data[i++];
         const char16_t one = single_[b];
-        if (one != kNoChar || leadRow_[b] < 0 || i >= size) return one != kNoChar ? one : char16_t(0xFFFD);
+        if (one != kNoChar) return one;
+        if (leadRow_[b] == kNoRow || i >= size) return 0xFFFD;
+        if (leadRow_[b] == kRowNotBuilt) buildRow(b);
         const char16_t two = pairs_[leadRow_[b] * 256 + data[i]];
         if (two == kNoChar) return 0xFFFD;  // the next byte starts afresh
         ++i;
@@ -104,7 +106,10 @@ public:
     }
 
 private:
-    void addLead(int lead)
+    static constexpr int kNoRow = -1, kRowNotBuilt = -2;
+
+    // A lead byte's pairs are taken when it is first met: a text uses few.
+    void buildRow(int lead)
     {
         leadRow_[lead] = static_cast<int>(pairs_.size() / 256);
         for (int t = 0; t < 256; ++t) {
@@ -129,9 +134,9 @@ private:
     std::vector<char16_t> pairs_;
 };
 
-const DecodeTable& decodeTable()
+DecodeTable& decodeTable()
 {
-    static const DecodeTable table;
+    static DecodeTable table;
     return table;
 }
 
@@ -139,7 +144,7 @@ const DecodeTable& decodeTable()
 
 QString Cp932Decode(const char* data, qsizetype size)
 {
-    const DecodeTable& table = decodeTable();
+    DecodeTable& table = decodeTable();
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     QString out(size, Qt::Uninitialized);
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());

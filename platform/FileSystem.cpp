@@ -45,11 +45,18 @@ std::optional<QByteArray> ReadWholeFile(const QString& path)
     return bytes;
 }
 
-void ForEachFileName(const QString& folder, const std::function<void(const char* name)>& visit)
+void ForEachFileName(const QString& folder, const std::function<void(const char* name, bool regular)>& visit)
 {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir) return;
-    while (const dirent* entry = ::readdir(dir))
-        if (entry->d_name[0] != '.') visit(entry->d_name);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st;
+            regular = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        visit(entry->d_name, regular);
+    }
     ::closedir(dir);
 }

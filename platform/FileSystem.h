@@ -9,7 +9,7 @@
 std::optional<QByteArray> ReadWholeFile(const QString& path);
 
 // Calls visit with the name of every entry of a folder except the hidden
-// ones ("." and ".." among them), in the file system's order; the name is
-// the raw bytes, valid during the call. Does nothing when the folder cannot
-// be read.
-void ForEachFileName(const QString& folder, const std::function<void(const char* name)>& visit);
+// ones ("." and ".." among them), in the file system's order, and whether it
+// is a regular file (a link counts as what it leads to); the name is the raw
+// bytes, valid during the call. Does nothing when the folder cannot be read.
+void ForEachFileName(const QString& folder, const std::function<void(const char* name, bool regular)>& visit);
