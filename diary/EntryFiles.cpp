@@ -1,5 +1,8 @@
 #include "diary/EntryFiles.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <cmath>
@@ -31,6 +34,35 @@ struct EntrySnapshot {
     QByteArray rtf;
     QByteArray plainText;
 };
+
+// The entry file last loaded into the editor, as it was then: a second load
+// of the same unchanged file into the unchanged editor (the start-up loads
+// today's entry twice) would show the same and is left out.
+struct LoadedEntry {
+    QString path;
+    QDateTime modified;
+    qint64 size = -1;
+    int revision = -1;
+    int caret = -1, anchor = -1, scroll = -1;
+};
+LoadedEntry gLoadedEntry;
+
+LoadedEntry entryStateOf(const QString& path, const RichTextBox& editor)
+{
+    const QFileInfo file(path);
+    const QTextCursor cursor = editor.textCursor();
+    return {path,          file.lastModified(), file.size(), editor.document()->revision(), cursor.position(),
+            cursor.anchor(), editor.verticalScrollBar()->value()};
+}
+
+bool editorHoldsUnchanged(const QString& path, const RichTextBox& editor)
+{
+    const LoadedEntry now = entryStateOf(path, editor);
+    const LoadedEntry& was = gLoadedEntry;
+    return !was.path.isEmpty() && now.path == was.path && now.modified == was.modified && now.size == was.size &&
+           now.revision == was.revision && now.caret == was.caret && now.anchor == was.anchor &&
+           now.scroll == was.scroll && !IsWindowShown(form6());
+}
 
 class SaveRunning {
 public:
@@ -200,11 +232,15 @@ void LoadShownDayEntryFile()
     Form1& f = form1();
     const std::optional<QDate> day = ParseDateText(gShownDate.DateText);
     const QString path = day ? DayEntryFilePath(gShownDate.Year, day->month(), day->day()) : QString();
-    if (path.isEmpty() || !FileIsPresent(path)) {
+    const bool present = !path.isEmpty() && FileIsPresent(path);
+    const bool same = present && editorHoldsUnchanged(path, *f.RichTextBox1);
+    gLoadedEntry = {};
+    if (!present) {
         ShowNoEntry(f, true);
-    } else if (const RtfResult loaded = f.RichTextBox1->loadRtf(path)) {
+    } else if (const RtfResult loaded = same ? RtfResult{} : f.RichTextBox1->loadRtf(path)) {
         for (int i = 1; i <= 2; ++i) f.Text3[i]->hide();
         f.RichTextBox1->setBackColor(SettingNumber(14));
+        gLoadedEntry = entryStateOf(path, *f.RichTextBox1);
     } else {
         // The file stays as it is; only an edit and a save replace it.
         ShowNoEntry(f, false);
