@@ -45,7 +45,7 @@ void takeDisplayPeriod()
     gPeriodStart = gSettingValues[9];
     gPeriodEnd = gSettingValues[10];
     const auto start = ParseDateText(gPeriodStart);
-    if (!start) throw StartupFailure("display period start is not a date");
+    if (!start) throw StartupFailure("表示期間の開始日が日付になっていません。");
     gStartYear = start->year();
     gEndYear = gStartYear + 10;
 }
