@@ -52,9 +52,14 @@ int HalfPoints(double points)
 
 enum class Written { Stored, NotStored, LeaveUnsaved };
 
+QString reasonOf(const CommitResult& failed)
+{
+    return FileErrorReason(failed.failure.reason, failed.failure.code);
+}
+
 QStringList notSavedLines(const CommitResult& failed)
 {
-    return {QStringLiteral("日記を保存できませんでした。"), failed.failedPath, failed.failure.reason,
+    return {QStringLiteral("日記を保存できませんでした。"), failed.failedPath, reasonOf(failed),
             QStringLiteral("入力した内容はまだ保存されていません。")};
 }
 
@@ -62,7 +67,7 @@ QStringList notSavedLines(const CommitResult& failed)
 void tellPlainTextBehind(const CommitResult& failed)
 {
     MsgBox(ComposeMessage({QStringLiteral("日記は保存しましたが、一覧と検索に使う文字のファイルを保存できませんでした。"),
-                           failed.failedPath, failed.failure.reason,
+                           failed.failedPath, reasonOf(failed),
                            QStringLiteral("このファイルは次の起動時に日記から作り直します。")}),
            Msg::Exclamation);
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
+#include "core/Messages.h"
 #include "diary/EntryFileRepair.h"
 #include "platform/Cp932.h"
 #include "platform/FileCommit.h"
@@ -101,7 +102,7 @@ TEST_F(EntryPairTest, AFailureAtAnyStepKeepsThePairTogetherAndTheBoxSaysWhatWasS
         ASSERT_EQ(boxes->shown().size(), boxesBefore + 1);
         const QString box = boxes->shown().back().text;
         EXPECT_TRUE(box.contains(entryPath(2024, 5, 15, c.failedSuffix))) << box.toStdString();
-        EXPECT_TRUE(box.contains(qt_error_string(ENOSPC))) << box.toStdString();
+        EXPECT_TRUE(box.contains(FileErrorReason(QString(), ENOSPC))) << box.toStdString();
         EXPECT_TRUE(temporaries().isEmpty()) << temporaries().join(' ').toStdString();
         const Pair now = stored();
         switch (c.after) {
@@ -192,7 +193,7 @@ TEST_F(EntryPairTest, EveryFailedSaveGivesTheSystemsReason)
     }
     ASSERT_EQ(boxes->shown().size(), 2u);
     for (const MessageBoxRequest& box : boxes->shown())
-        EXPECT_TRUE(box.text.contains(qt_error_string(EFBIG))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(FileErrorReason(qt_error_string(EFBIG), EFBIG))) << box.text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(rtfPath()));
     EXPECT_TRUE(temporaries().isEmpty());
     EXPECT_EQ(editor->text(), QStringLiteral("one two"));

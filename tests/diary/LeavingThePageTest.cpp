@@ -3,15 +3,15 @@
 // stays (or, quitting, chooses to end without it).
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
-
-#include <QFileInfo>
 #include <cerrno>
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "core/MDIForm1.h"
+#include "core/Messages.h"
 #include "core/PageTabs.h"
 #include "core/SettingsTable.h"
 #include "daytexts/Form71.h"
@@ -134,7 +134,7 @@ protected:
         EXPECT_EQ(box.style, style);
         EXPECT_TRUE(box.text.contains(QStringLiteral("日記を保存できませんでした。")));
         EXPECT_TRUE(box.text.contains(entryPath(2024, 5, 15))) << box.text.toStdString();
-        EXPECT_TRUE(box.text.contains(qt_error_string(ENOSPC))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(FileErrorReason(QString(), ENOSPC))) << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(QStringLiteral("入力した内容はまだ保存されていません。")));
     }
     void expectTextKept()
