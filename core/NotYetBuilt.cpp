@@ -15,8 +15,6 @@
 #include "diary/MemoPanel.h"
 #include "daytexts/Numerology.h"
 
-void ExportBackup() {}
-void ImportBackup() {}
 void CleanUpUnregisteredPhotos() {}
 void ShowRecordDump() {}
 void ShowDayIndexDump() {}

@@ -11,7 +11,7 @@
 #include "core/StartUp.h"
 #include "core/TextRoutines.h"
 #include "daytexts/Form71.h"
-#include "diary/Form2.h"
+#include "diary/EntryOverview.h"
 #include "platform/Controls.h"
 #include "platform/DateText.h"
 #include "platform/Services.h"
@@ -92,13 +92,6 @@ void loadFromFile()
         grid().setText(r, kColStored, TrimFixedString(rec.Value));
         grid().setText(r, kColDefault, TrimFixedString(rec.DefaultValue));
     }
-}
-
-void emptyEntryOverview()
-{
-    FlexGrid* list = form2().VSFlexGrid1;
-    list->setText(0, 1, QString());
-    list->clear();
 }
 
 }  // namespace
@@ -239,7 +232,7 @@ bool ユーザー設定保存()
             w.コメント表示->show();
             DoEvents();
             RebuildDiaryRecordFile();
-            emptyEntryOverview();
+            EmptyEntryOverview();
             WaitSeconds(0.2);
             w.コメント表示->hide();
         }
