@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "core/DayIndex.h"
 #include "core/RecordFiles.h"
@@ -73,4 +74,16 @@ void GenerateProgramFolder(const QString& folder, int startYear)
     writeFile(RecordFilePath(QStringLiteral("付箋メモ.dat")), memos);
     writeFile(RecordFilePath(QStringLiteral("記念日データ.dat")), anniversaries);
     writeFile(RecordFilePath(QStringLiteral("ユーザー設定.dat")), settings);
+}
+
+QString UseGeneratedProgramFolder()
+{
+    static QTemporaryDir root;
+    static const QString folder = [] {
+        const QString f = root.path() + QStringLiteral("/トワツヅリ/");
+        GenerateProgramFolder(f, kBenchStartYear);
+        return f;
+    }();
+    SetProgramFolder(folder);
+    return folder;
 }

@@ -1,5 +1,5 @@
 // The benchmark program: a headless application for the windows' code, and
-// the ratio of the index build to its raw pass.
+// the ratio of each measured routine to the raw work it stands beside.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -29,10 +29,18 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double build = reporter.times["BM_IndexBuild"], raw = reporter.times["BM_RawPass"];
-    if (build > 0 && raw > 0)
-        std::printf("index build %.3f ms, raw pass %.3f ms, ratio %.2f (aim: at most 2.00)\n", build, raw,
-                    build / raw);
+    struct Pair {
+        const char *routine, *raw, *label;
+        double aim;
+    };
+    for (const Pair& p : {Pair{"BM_IndexBuild", "BM_RawPass", "index build to raw pass", 2.0},
+                          Pair{"BM_ExportBackup/iterations:1", "BM_RawRecursiveCopy/iterations:1",
+                               "backup export to raw recursive copy", 1.5}}) {
+        const double routine = reporter.times[p.routine], raw = reporter.times[p.raw];
+        if (routine > 0 && raw > 0)
+            std::printf("%s: %.3f ms to %.3f ms, ratio %.2f (aim: at most %.2f)\n", p.label, routine, raw, routine / raw,
+                        p.aim);
+    }
     benchmark::Shutdown();
     return 0;
 }

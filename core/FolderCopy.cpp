@@ -62,33 +62,47 @@ ProgressService& progress()
     return window;
 }
 
+// Paths stay in the file system's own bytes from the listing to the copy.
 QByteArray native(const QString& path)
 {
     return QFile::encodeName(path);
 }
 
+QString shown(const QByteArray& path)
+{
+    return QFile::decodeName(path);
+}
+
+QByteArray under(const QByteArray& root, const QByteArray& relative)
+{
+    return relative.isEmpty() ? root : root + '/' + relative;
+}
+
+bool failWith(FolderCopyOutcome& out, int error, const QByteArray& path)
+{
+    out = FolderCopyFailure(error ? error : EIO, shown(path));
+    return false;
+}
+
 struct Entry {
-    QString name;
+    QByteArray name;
     bool folder = false;
 };
 
 // The entries of one folder by name; links are not followed into folders,
 // and sockets, pipes and devices hold no diary data.
-bool listFolder(const QString& folder, QList<Entry>& out, FolderCopyOutcome& failure)
+bool listFolder(const QByteArray& folder, QList<Entry>& out, FolderCopyOutcome& failure)
 {
-    DIR* dir = ::opendir(native(folder).constData());
-    if (!dir) {
-        failure = FolderCopyFailure(errno, folder);
-        return false;
-    }
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return failWith(failure, errno, folder);
     errno = 0;
     while (const dirent* e = ::readdir(dir)) {
-        const QString name = QFile::decodeName(e->d_name);
-        if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
+        const QByteArray name(e->d_name);
+        if (name == "." || name == "..") continue;
         unsigned char type = e->d_type;
         if (type == DT_UNKNOWN) {
             struct stat st;
-            if (::lstat(native(folder + QLatin1Char('/') + name).constData(), &st) == 0)
+            if (::lstat(under(folder, name).constData(), &st) == 0)
                 type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : 0;
         }
         if (type == DT_DIR || type == DT_REG || type == DT_LNK) out.append({name, type == DT_DIR});
@@ -96,23 +110,20 @@ bool listFolder(const QString& folder, QList<Entry>& out, FolderCopyOutcome& fai
     }
     const int error = errno;
     ::closedir(dir);
-    if (error) {
-        failure = FolderCopyFailure(error, folder);
-        return false;
-    }
+    if (error) return failWith(failure, error, folder);
     std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return true;
 }
 
 // Relative paths of the folders and files below `root`.
-bool walk(const QString& root, const QString& relative, const QStringList& leaveOut, QStringList& folders,
-          QStringList& files, FolderCopyOutcome& failure)
+bool walk(const QByteArray& root, const QByteArray& relative, const QList<QByteArray>& leaveOut,
+          QList<QByteArray>& folders, QList<QByteArray>& files, FolderCopyOutcome& failure)
 {
     QList<Entry> entries;
-    if (!listFolder(relative.isEmpty() ? root : root + QLatin1Char('/') + relative, entries, failure)) return false;
+    if (!listFolder(under(root, relative), entries, failure)) return false;
     for (const Entry& e : entries) {
         if (relative.isEmpty() && leaveOut.contains(e.name)) continue;
-        const QString path = relative.isEmpty() ? e.name : relative + QLatin1Char('/') + e.name;
+        const QByteArray path = relative.isEmpty() ? e.name : relative + '/' + e.name;
         if (!e.folder) {
             files << path;
             continue;
@@ -121,12 +132,6 @@ bool walk(const QString& root, const QString& relative, const QStringList& leave
         if (!walk(root, path, {}, folders, files, failure)) return false;
     }
     return true;
-}
-
-bool failWith(FolderCopyOutcome& out, int error, const QString& path)
-{
-    out = FolderCopyFailure(error ? error : EIO, path);
-    return false;
 }
 
 bool writeAll(int in, int out)
@@ -145,15 +150,20 @@ bool writeAll(int in, int out)
     }
 }
 
-bool copyData(int in, int out)
+// The source's `size` bytes, its length when it was opened.
+bool copyData(int in, int out, off_t size)
 {
-    for (bool first = true;; first = false) {
+    for (off_t copied = 0;;) {
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-        if (n > 0) continue;
+        if (n > 0) {
+            copied += n;
+            if (copied == size) return true;
+            continue;
+        }
         if (n == 0) return true;
         if (errno == EINTR) continue;
         // Between file systems that cannot copy this way: through a buffer.
-        if (first && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+        if (copied == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
             return writeAll(in, out);
         return false;
     }
@@ -161,9 +171,9 @@ bool copyData(int in, int out)
 
 // A new file with the source's contents and time of change. The new file is
 // never one that exists already, so no existing file is ever written into.
-bool copyFileTo(const QString& from, const QString& to, FolderCopyOutcome& out)
+bool copyFileTo(const QByteArray& from, const QByteArray& to, FolderCopyOutcome& out)
 {
-    const int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC);
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return failWith(out, errno, from);
     struct stat st;
     if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -171,13 +181,13 @@ bool copyFileTo(const QString& from, const QString& to, FolderCopyOutcome& out)
         ::close(in);
         return failWith(out, error, from);
     }
-    const int target = ::open(native(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int target = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (target < 0) {
         const int error = errno;
         ::close(in);
         return failWith(out, error, to);
     }
-    bool ok = copyData(in, target);
+    bool ok = st.st_size == 0 || copyData(in, target, st.st_size);
     int error = errno;
     ::close(in);
     if (ok) {
@@ -191,24 +201,20 @@ bool copyFileTo(const QString& from, const QString& to, FolderCopyOutcome& out)
     return ok || failWith(out, error, to);
 }
 
-bool linkFileTo(const QString& from, const QString& to, FolderCopyOutcome& out)
+bool linkFileTo(const QByteArray& from, const QByteArray& to, FolderCopyOutcome& out)
 {
-    if (::link(native(from).constData(), native(to).constData()) == 0) return true;
+    if (::link(from.constData(), to.constData()) == 0) return true;
     if (errno == EXDEV || errno == EPERM || errno == EMLINK || errno == EOPNOTSUPP || errno == ENOSYS)
         return copyFileTo(from, to, out);
     return failWith(out, errno, to);
 }
 
-bool makeFolder(const QString& path, FolderCopyOutcome& out)
+bool makeFolder(const QByteArray& path, FolderCopyOutcome& out)
 {
-    if (::mkdir(native(path).constData(), 0777) == 0) return true;
-    if (errno == EEXIST && QFileInfo(path).isDir()) return true;
+    if (::mkdir(path.constData(), 0777) == 0) return true;
+    struct stat st;
+    if (errno == EEXIST && ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
     return failWith(out, errno, path);
-}
-
-QString under(const QString& root, const QString& relative)
-{
-    return relative.isEmpty() ? root : root + QLatin1Char('/') + relative;
 }
 
 bool sameOrInside(const QString& path, const QString& folder)
@@ -236,22 +242,25 @@ void FolderCopyPlan::mergeTrees(const QString& base, const QString& over, const 
 void FolderCopyPlan::add(const QString& base, const QString& over, const QString& target, const QStringList& leaveOut)
 {
     if (!listing_.done()) return;
-    const QString to = QDir::cleanPath(target), from = QDir::cleanPath(over), kept = QDir::cleanPath(base);
-    QStringList overFolders, overFiles, baseFolders, baseFiles;
-    if (!over.isEmpty() && !walk(from, QString(), leaveOut, overFolders, overFiles, listing_)) return;
-    if (!base.isEmpty() && !walk(kept, QString(), {}, baseFolders, baseFiles, listing_)) return;
-    QSet<QString> folders{to};
+    const QByteArray to = native(QDir::cleanPath(target)), from = native(QDir::cleanPath(over)),
+                     kept = native(QDir::cleanPath(base));
+    QList<QByteArray> left;
+    for (const QString& name : leaveOut) left << native(name);
+    QList<QByteArray> overFolders, overFiles, baseFolders, baseFiles;
+    if (!over.isEmpty() && !walk(from, {}, left, overFolders, overFiles, listing_)) return;
+    if (!base.isEmpty() && !walk(kept, {}, {}, baseFolders, baseFiles, listing_)) return;
+    QSet<QByteArray> folders{to};
     folders_ << to;
-    for (const QStringList* list : {&baseFolders, &overFolders})
-        for (const QString& f : *list)
+    for (const QList<QByteArray>* list : {&baseFolders, &overFolders})
+        for (const QByteArray& f : *list)
             if (!folders.contains(under(to, f))) {
                 folders.insert(under(to, f));
                 folders_ << under(to, f);
             }
-    const QSet<QString> replaced(overFiles.begin(), overFiles.end());
-    for (const QString& f : baseFiles)
+    const QSet<QByteArray> replaced(overFiles.begin(), overFiles.end());
+    for (const QByteArray& f : baseFiles)
         if (!replaced.contains(f)) files_.append({under(kept, f), under(to, f), true});
-    for (const QString& f : overFiles) files_.append({under(from, f), under(to, f), false});
+    for (const QByteArray& f : overFiles) files_.append({under(from, f), under(to, f), false});
 }
 
 FolderCopyOutcome FolderCopyPlan::run(const QString& title)
@@ -260,14 +269,14 @@ FolderCopyOutcome FolderCopyPlan::run(const QString& title)
     FolderCopyOutcome out;
     // Parents before their children.
     std::sort(folders_.begin(), folders_.end());
-    for (const QString& folder : folders_)
+    for (const QByteArray& folder : folders_)
         if (!makeFolder(folder, out)) return out;
     ProgressService& window = progress();
     window.begin(title, int(files_.size()));
     for (qsizetype i = 0; i < files_.size(); ++i) {
         const FileStep& step = files_[i];
         if (!(step.link ? linkFileTo(step.from, step.to, out) : copyFileTo(step.from, step.to, out))) break;
-        if (!window.advance(int(i + 1), QFileInfo(step.to).fileName())) {
+        if (!window.advance(int(i + 1), shown(step.to.mid(step.to.lastIndexOf('/') + 1)))) {
             out.result = FolderCopyResult::Cancelled;
             break;
         }

@@ -3,6 +3,7 @@
 // progress window that keeps the program responsive and holds user input
 // back. Copies are made into new folders only, so a failure or a cancel
 // leaves every existing folder as it was.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,11 +40,12 @@ public:
 
 private:
     void add(const QString& base, const QString& over, const QString& target, const QStringList& leaveOut);
+    // Paths in the file system's bytes.
     struct FileStep {
-        QString from, to;
+        QByteArray from, to;
         bool link = false;
     };
-    QStringList folders_;
+    QList<QByteArray> folders_;
     QList<FileStep> files_;
     FolderCopyOutcome listing_;
 };

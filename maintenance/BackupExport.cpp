@@ -135,9 +135,11 @@ FolderCopyOutcome WriteBackupFolder(const QString& destination)
     if (!QFileInfo::exists(target) && QFileInfo(previous).isDir())
         std::rename(native(previous).constData(), native(target).constData());
     QDir(staging).removeRecursively();
+    const bool replacing = QFileInfo::exists(target);
     FolderCopyOutcome out = CopyAppFolderTo(staging);
-    // On the disk before it replaces anything.
-    if (out.done() && !FlushVolume(staging)) out = FolderCopyFailure(EIO, staging);
+    // An older copy is given up only for one that is on the disk, not just in
+    // the system's caches, so that a power cut cannot leave neither.
+    if (out.done() && replacing && !FlushVolume(staging)) out = FolderCopyFailure(EIO, staging);
     if (out.done()) out = putInPlace(staging, target, previous);
     if (!out.done()) QDir(staging).removeRecursively();
     return out;

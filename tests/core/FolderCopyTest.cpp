@@ -90,7 +90,7 @@ TEST_F(FolderCopyTest, CancelFailureAndExistingFilesStopTheCopy)
     WriteFileBytes(target + QStringLiteral("/DataCabinet/日記.dat"), "keep");
     out = CopyAppFolderTo(target);
     EXPECT_EQ(out.result, FolderCopyResult::Failed);
-    EXPECT_EQ(out.path, target + QStringLiteral("/DataCabinet/日記.dat"));
+    EXPECT_EQ(out.path.toStdString(), (target + QStringLiteral("/DataCabinet/日記.dat")).toStdString());
     EXPECT_FALSE(out.cause.isEmpty());
     EXPECT_EQ(ReadFileBytes(target + QStringLiteral("/DataCabinet/日記.dat")), QByteArray("keep"));
 }

@@ -216,6 +216,15 @@ TEST_F(ExportTest, CancelledCopyKeepsTheFirstCopy)
     EXPECT_EQ(ReadFileBytes(copy(QStringLiteral("DataCabinet/日記.dat"))), QByteArray("DataCabinet/日記.dat"));
     EXPECT_EQ(QDir(destination()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("トワツヅリ")});
+
+    // An export that stopped between its two renames left the older copy
+    // aside and its own folder half written: both are sorted out next time.
+    ASSERT_TRUE(QDir().rename(copy(), destination() + QStringLiteral("トワツヅリ_以前")));
+    WriteFileBytes(destination() + QStringLiteral("トワツヅリ_作成中/DataCabinet/日記.dat"), "half");
+    exportToDrive({Msg::OK});
+    EXPECT_EQ(ReadFileBytes(copy(QStringLiteral("DataCabinet/日記.dat"))), QByteArray("DataCabinet/日記.dat"));
+    EXPECT_EQ(QDir(destination()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("トワツヅリ")});
 }
 
 TEST_F(ExportTest, BackupFolderOnOrInsideTheProgramFolderIsRefused)
