@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstdio>
 #include <sys/stat.h>
 
 #include "core/ListFiles.h"
@@ -68,9 +67,8 @@ bool fail(FolderCopyOutcome& out, int error, const QString& path)
 bool move(const QString& step, const QString& from, const QString& to, FolderCopyOutcome& out)
 {
     if (!allowed(step)) return fail(out, EIO, from);
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return fail(out, errno, from);
-    return true;
+    out = MoveFolder(from, to);
+    return out.done();
 }
 
 bool forward(const SwapPlaces& p, const QString& d, FolderCopyOutcome& out)

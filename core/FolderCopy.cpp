@@ -9,6 +9,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -301,6 +302,20 @@ bool FoldersOverlap(const QString& a, const QString& b)
 {
     const QString x = ResolvedPath(a), y = ResolvedPath(b);
     return sameOrInside(x, y) || sameOrInside(y, x);
+}
+
+FolderCopyOutcome MoveFolder(const QString& from, const QString& to)
+{
+    if (std::rename(native(from).constData(), native(to).constData()) == 0) return {};
+    return FolderCopyFailure(errno, from);
+}
+
+std::optional<FolderCopyOutcome> ExchangeFolders(const QString& a, const QString& b)
+{
+    if (::renameat2(AT_FDCWD, native(a).constData(), AT_FDCWD, native(b).constData(), RENAME_EXCHANGE) == 0)
+        return FolderCopyOutcome{};
+    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) return std::nullopt;
+    return FolderCopyFailure(errno, a);
 }
 
 bool FlushVolume(const QString& path)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 enum class FolderCopyResult { Done, Failed, Cancelled };
 
@@ -55,6 +56,11 @@ private:
 QString ResolvedPath(const QString& path);
 // One folder is the other or lies inside it.
 bool FoldersOverlap(const QString& a, const QString& b);
+// Renames within one volume; a failure names `from`.
+FolderCopyOutcome MoveFolder(const QString& from, const QString& to);
+// Swaps two folders in one step. Nothing when the file system has no such
+// step (the caller then goes another way), else whether it worked.
+std::optional<FolderCopyOutcome> ExchangeFolders(const QString& a, const QString& b);
 // Writes what the system still holds for the volume of `path` to the disk.
 bool FlushVolume(const QString& path);
 

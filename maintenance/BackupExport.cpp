@@ -1,12 +1,9 @@
 // Backup export: the program folder copied to a folder the user picks.
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 
 #include "core/AppWindows.h"
 #include "core/FileRoutines.h"
@@ -17,11 +14,6 @@
 #include "platform/Services.h"
 
 namespace {
-
-QByteArray native(const QString& path)
-{
-    return QFile::encodeName(path);
-}
 
 // The picker offers no shell folders here; a path that is no local folder
 // is refused the same way.
@@ -59,43 +51,39 @@ bool mayReplaceOlderCopy(const QString& destination)
 // name that the next export puts back should it be left over.
 FolderCopyOutcome putInPlace(const QString& staging, const QString& target, const QString& previous)
 {
-    if (!QFileInfo::exists(target)) {
-        if (std::rename(native(staging).constData(), native(target).constData()) == 0) return {};
-        return FolderCopyFailure(errno, target);
+    if (!QFileInfo::exists(target)) return MoveFolder(staging, target);
+    if (const auto exchanged = ExchangeFolders(staging, target)) {
+        if (exchanged->done()) QDir(staging).removeRecursively();
+        return *exchanged;
     }
-    if (::renameat2(AT_FDCWD, native(staging).constData(), AT_FDCWD, native(target).constData(), RENAME_EXCHANGE) == 0) {
-        QDir(staging).removeRecursively();
-        return {};
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return FolderCopyFailure(errno, target);
-    if (std::rename(native(target).constData(), native(previous).constData()) != 0)
-        return FolderCopyFailure(errno, target);
-    if (std::rename(native(staging).constData(), native(target).constData()) != 0) {
-        const int error = errno;
-        std::rename(native(previous).constData(), native(target).constData());
-        return FolderCopyFailure(error, target);
+    if (FolderCopyOutcome aside = MoveFolder(target, previous); !aside.done()) return aside;
+    const FolderCopyOutcome moved = MoveFolder(staging, target);
+    if (!moved.done()) {
+        MoveFolder(previous, target);
+        return moved;
     }
     QDir(previous).removeRecursively();
-    return {};
+    return moved;
 }
 
-// Steps 5 to 13: true when the copy is complete and reported.
-bool copyAfterQuestions(Form3& hub, const QString& chosen)
+// Steps 5 to 8: the place, the measurements and the questions; `free` is
+// the space measured before the copy.
+bool askToExport(const QString& chosen, const QString& destination, double& free)
 {
-    const QString destination = chosen + BackupFolderName() + QLatin1Char('/');
     if (FoldersOverlap(destination, ProgramFolder())) {
         RefuseOverlap(QStringLiteral("エクスポート先 ") + destination + QStringLiteral(" は"),
                       QStringLiteral("このアプリのフォルダーの中や上にはエクスポート出来ません。"));
         return false;
     }
-    const auto free = FreeGigabytesOf(chosen);
-    if (!free) return false;
+    const auto measured = FreeGigabytesOf(chosen);
+    if (!measured) return false;
+    free = *measured;
     const auto size = FolderGigabytesOf(ProgramFolder());
     if (!size) return false;
     const QStringList facts = {chosen + QStringLiteral(" が選択されました。"),
                                QStringLiteral("転送するデータは　約　") + GigabyteText(*size) + QStringLiteral("GB です。"),
-                               QStringLiteral("選択されたデバイスの空容量は　") + GigabyteText(*free) + QStringLiteral("GB です。")};
-    if (*free - *size < 0) {
+                               QStringLiteral("選択されたデバイスの空容量は　") + GigabyteText(free) + QStringLiteral("GB です。")};
+    if (free - *size < 0) {
         AskLines(facts + QStringList{QStringLiteral("このデバイスでは容量が足りないので　エクスポート出来ません。"),
                                      QStringLiteral("処理を中止します。")},
                  Msg::OKOnly | Msg::Critical);
@@ -104,10 +92,14 @@ bool copyAfterQuestions(Form3& hub, const QString& chosen)
     if (AskLines(facts + QStringList{QStringLiteral("このデバイスにエクスポート可能です。"), QStringLiteral("実行しますか？")},
                  Msg::YesNo | Msg::Information) != Msg::Yes)
         return false;
-    if (AskLines({QStringLiteral("エクスポートする容量が大きい場合や"), QStringLiteral("ファイル数が多い場合、エクスポート時間も"),
-                  QStringLiteral("長くなります。　途中で中断しないでください。"), QStringLiteral("本当に実行しますか？")},
-                 Msg::YesNo | Msg::Information) != Msg::Yes)
-        return false;
+    return AskLines({QStringLiteral("エクスポートする容量が大きい場合や"), QStringLiteral("ファイル数が多い場合、エクスポート時間も"),
+                     QStringLiteral("長くなります。　途中で中断しないでください。"), QStringLiteral("本当に実行しますか？")},
+                    Msg::YesNo | Msg::Information) == Msg::Yes;
+}
+
+// Steps 9 to 13: true when the copy is complete and reported.
+bool copyOut(Form3& hub, const QString& chosen, const QString& destination, double free)
+{
     MakeFolderTree(destination);
     hub.Label4->setText(destination);
     if (!mayReplaceOlderCopy(destination)) return false;
@@ -116,7 +108,7 @@ bool copyAfterQuestions(Form3& hub, const QString& chosen)
         TellCopyNotDone(out, QStringLiteral("エクスポート"), QStringLiteral("エクスポート先の以前のデータは変更していません。"));
         return false;
     }
-    const double moved = *free - FreeGigabytesOf(chosen).value_or(*free);
+    const double moved = free - FreeGigabytesOf(chosen).value_or(free);
     AskLines({QStringLiteral("選択された　") + destination + QStringLiteral(" へ"),
               QStringLiteral("エクスポートデータ　") + GigabyteText(moved) + QStringLiteral("GB の転送を実行しました。")},
              Msg::OKOnly | Msg::Question);
@@ -132,8 +124,7 @@ FolderCopyOutcome WriteBackupFolder(const QString& destination)
     const QString staging = folder.filePath(BackupCopyName() + QStringLiteral("_作成中"));
     const QString previous = folder.filePath(BackupCopyName() + QStringLiteral("_以前"));
     // An export cut short between its two renames left the older copy aside.
-    if (!QFileInfo::exists(target) && QFileInfo(previous).isDir())
-        std::rename(native(previous).constData(), native(target).constData());
+    if (!QFileInfo::exists(target) && QFileInfo(previous).isDir()) MoveFolder(previous, target);
     QDir(staging).removeRecursively();
     const bool replacing = QFileInfo::exists(target);
     FolderCopyOutcome out = CopyAppFolderTo(staging);
@@ -153,10 +144,12 @@ void exportOnce()
     const QString chosen = pickExportFolder();
     if (chosen.isEmpty()) return TellCancelledPicker();
     ShowDriveLabel(hub.Label4, chosen);
-    const bool completed = copyAfterQuestions(hub, chosen);
+    const QString destination = chosen + BackupFolderName() + QLatin1Char('/');
+    double free = 0;
+    const bool completed = askToExport(chosen, destination, free) && copyOut(hub, chosen, destination, free);
     hub.Label4->hide();
     if (!completed) return;
-    WriteBackupRecord(chosen + BackupFolderName() + QLatin1Char('/'));
+    WriteBackupRecord(destination);
     hub.Command10->setEnabled(true);
 }
 
