@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "bench/BenchData.h"
+#include "bench/BenchRatio.h"
 #include "maintenance/Backup.h"
 
 namespace {
@@ -45,6 +46,9 @@ void BM_RawRecursiveCopy(benchmark::State& state)
 }
 
 }  // namespace
+
+static const bool kBackupRatio =
+    AddBenchRatio({"backup export", "BM_ExportBackup", "BM_RawRecursiveCopy", 1.5});
 
 BENCHMARK(BM_RawRecursiveCopy)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportBackup)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "bench/BenchData.h"
+#include "bench/BenchRatio.h"
 #include "core/DayIndex.h"
 #include "core/RecordFiles.h"
 #include "core/SharedState.h"
@@ -15,17 +16,9 @@ namespace {
 
 constexpr int kStartYear = kBenchStartYear;
 
-void useGeneratedFolder()
-{
-    UseGeneratedProgramFolder();
-    gSettingValues[9] = QStringLiteral("%1/01/01").arg(kStartYear);
-    gSettingValues[10] = QStringLiteral("%1/12/31").arg(kStartYear + 10);
-    gStartYear = kStartYear;
-}
-
 void BM_IndexBuild(benchmark::State& state)
 {
-    useGeneratedFolder();
+    UseGeneratedProgramFolder();
     for (auto _ : state) {
         ResetDayIndex();
         BuildDiaryDayIndex();
@@ -37,7 +30,7 @@ void BM_IndexBuild(benchmark::State& state)
 
 void BM_RawPass(benchmark::State& state)
 {
-    useGeneratedFolder();
+    UseGeneratedProgramFolder();
     const QString diaryPath = RecordFilePath(QStringLiteral("日記.dat"));
     const QString memoPath = RecordFilePath(QStringLiteral("付箋メモ.dat"));
     for (auto _ : state) {
@@ -61,6 +54,8 @@ void BM_RawPass(benchmark::State& state)
 }
 
 }  // namespace
+
+static const bool kIndexRatio = AddBenchRatio({"index build", "BM_IndexBuild", "BM_RawPass", 2.0});
 
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawPass)->Unit(benchmark::kMillisecond);

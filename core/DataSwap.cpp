@@ -110,7 +110,7 @@ bool writeJournal(const SwapPlaces& p, const QByteArray& way, FolderCopyOutcome&
     QString reason;
     if (!allowed(QStringLiteral("journal ") + QString::fromLatin1(way))) return fail(out, EIO, p.journal());
     if (!WriteWholeFile(p.journal(), way, &reason)) {
-        out = {FolderCopyResult::Failed, p.journal(), reason};
+        out = {FolderCopyResult::Failed, p.journal(), FileErrorReason(reason)};
         return false;
     }
     return FlushVolume(p.work()) || fail(out, EIO, p.journal());
@@ -154,7 +154,7 @@ FolderCopyOutcome buildNewSet(const SwapPlaces& p, const QString& backup)
 void tellUnfinishedSwap(const FolderCopyOutcome& out)
 {
     MsgBox(ComposeMessage({QStringLiteral("前回のデータのインポートが途中で中断されています。"),
-                           QStringLiteral("その続きを実行出来ませんでした。"), out.path, out.cause,
+                           QStringLiteral("その続きを実行できませんでした。"), out.path, out.cause,
                            QStringLiteral("日記のデータが混ざらないよう　起動を中止します。")}),
            Msg::OKOnly | Msg::Critical);
 }

@@ -227,7 +227,7 @@ bool sameOrInside(const QString& path, const QString& folder)
 
 FolderCopyOutcome FolderCopyFailure(int error, const QString& path)
 {
-    return {FolderCopyResult::Failed, path, RoutineErrorFromErrno(error, path).description};
+    return {FolderCopyResult::Failed, path, FileErrorReason(RoutineErrorFromErrno(error, path))};
 }
 
 void FolderCopyPlan::copyTree(const QString& source, const QString& target, const QStringList& leaveOut)

@@ -24,6 +24,7 @@
 #include "daytexts/TextTables.h"
 #include "diary/Calendar.h"
 #include "diary/DayPhotos.h"
+#include "diary/EntryFileRepair.h"
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
 #include "diary/Form2.h"
@@ -46,7 +47,7 @@ void takeDisplayPeriod()
     gPeriodStart = gSettingValues[9];
     gPeriodEnd = gSettingValues[10];
     const auto start = ParseDateText(gPeriodStart);
-    if (!start) throw StartupFailure("display period start is not a date");
+    if (!start) throw StartupFailure("表示期間の開始日が日付になっていません。");
     gStartYear = start->year();
     gEndYear = gStartYear + 10;
 }
@@ -161,6 +162,8 @@ void StartApplication()
     ShowStartupSplash();                                   // 18
     BuildFamilyAnniversaryLabels();
     ShowStartupSplash();                                   // 19
+    // After the single-instance test: a running save's own files stay alone.
+    RepairEntryFolders();
     BuildDiaryDayIndex();
     BuildMemoDayIndex();
     ShowStartupSplash();                                   // 20
@@ -227,10 +230,12 @@ bool ReloadAfter(const QString& done)
     try {
         StartApplication();
         return true;
+    } catch (const FileRoutineError& e) {
+        reason = FileErrorReason(e.error);
     } catch (const std::exception& e) {
-        reason = QString::fromLocal8Bit(e.what());
+        reason = FileErrorReason(QString::fromUtf8(e.what()));
     } catch (...) {
-        reason = QStringLiteral("原因不明のエラー");
+        reason = FileErrorReason(QString());
     }
     const QString text = ComposeMessage({done, QStringLiteral("データの読み込み中にエラーが発生しました。"), reason,
                                          QStringLiteral("プログラムを再起動してください。")});

@@ -18,7 +18,7 @@ constexpr double kBytesPerGigabyte = 1024.0 * 1024.0 * 1024.0;
 
 void tellUnmeasured(const QString& what, const FileRoutineError& e)
 {
-    MsgBox(ComposeMessage({what, e.error.description, QStringLiteral("処理を中止します。")}),
+    MsgBox(ComposeMessage({what, FileErrorReason(e.error), QStringLiteral("処理を中止します。")}),
            Msg::OKOnly | Msg::Critical);
 }
 

@@ -72,7 +72,7 @@ bool askToExport(const QString& chosen, const QString& destination, double& free
 {
     if (FoldersOverlap(destination, ProgramFolder())) {
         RefuseOverlap(QStringLiteral("エクスポート先 ") + destination + QStringLiteral(" は"),
-                      QStringLiteral("このアプリのフォルダーの中や上にはエクスポート出来ません。"));
+                      QStringLiteral("このアプリのフォルダーの中や上にはエクスポートできません。"));
         return false;
     }
     const auto measured = FreeGigabytesOf(chosen);

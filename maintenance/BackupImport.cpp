@@ -97,7 +97,7 @@ ImportEnd tellImportNotDone(const DataSwapOutcome& out)
         return ImportEnd::Stopped;
     }
     AskLines({QStringLiteral("インポート中にエラーが発生しました。"), out.path, out.cause,
-              QStringLiteral("元のデータに戻すことも出来ませんでした。"),
+              QStringLiteral("元のデータに戻すこともできませんでした。"),
               QStringLiteral("プログラムを終了します。次の起動時に元のデータに戻します。")},
              Msg::OKOnly | Msg::Critical);
     // Going on would work on a mixed set of data folders.
@@ -110,7 +110,7 @@ ImportEnd tellImportNotDone(const DataSwapOutcome& out)
 ImportEnd copyIn(const QString& chosen, double free)
 {
     if (!SaveDiaryEntry()) {
-        AskLines({QStringLiteral("開いている日記を保存出来なかったので"), QStringLiteral("インポートを中止します。")},
+        AskLines({QStringLiteral("開いている日記を保存できなかったので"), QStringLiteral("インポートを中止します。")},
                  Msg::OKOnly | Msg::Exclamation);
         return ImportEnd::Stopped;
     }
@@ -132,7 +132,7 @@ void importOnce()
     if (chosen.isEmpty()) return;
     if (FoldersOverlap(chosen, ProgramFolder())) {
         RefuseOverlap(QStringLiteral("選択された ") + chosen + QStringLiteral(" は"),
-                      QStringLiteral("このアプリのフォルダーの中や上からはインポート出来ません。"));
+                      QStringLiteral("このアプリのフォルダーの中や上からはインポートできません。"));
         return;
     }
     ShowDriveLabel(hub.Label5, chosen);

@@ -248,7 +248,7 @@ TEST_F(ExportTest, BackupFolderOnOrInsideTheProgramFolderIsRefused)
         EXPECT_EQ(lastBox().text, Lines({QStringLiteral("エクスポート先 ") + destinationOf + QStringLiteral(" は"),
                                          QStringLiteral("このアプリのフォルダー ") + ProgramFolder() +
                                              QStringLiteral(" と重なっています。"),
-                                         QStringLiteral("このアプリのフォルダーの中や上にはエクスポート出来ません。"),
+                                         QStringLiteral("このアプリのフォルダーの中や上にはエクスポートできません。"),
                                          QStringLiteral("処理を中止します。")}));
         EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Exclamation);
         EXPECT_EQ(ReadFileBytes(ProgramFolder() + QStringLiteral("DataCabinet/日記.dat")), QByteArray("live"));

@@ -200,7 +200,7 @@ TEST_F(ImportTest, FolderThatIsOrHoldsOrLiesInTheProgramFolderIsRefused)
         EXPECT_EQ(lastBox().text, Lines({QStringLiteral("選択された ") + EnsureTrailingBackslash(picked) + QStringLiteral(" は"),
                                          QStringLiteral("このアプリのフォルダー ") + ProgramFolder() +
                                              QStringLiteral(" と重なっています。"),
-                                         QStringLiteral("このアプリのフォルダーの中や上からはインポート出来ません。"),
+                                         QStringLiteral("このアプリのフォルダーの中や上からはインポートできません。"),
                                          QStringLiteral("処理を中止します。")}));
         EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Exclamation);
         EXPECT_EQ(ReadFileBytes(ProgramFolder() + QStringLiteral("DataCabinet/日記.dat")), before);

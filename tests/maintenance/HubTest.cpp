@@ -115,7 +115,12 @@ TEST_F(HubTest, LaunchersCloseTheOpenFrameExceptThePhotoCleanUp)
              boxes->answer(Msg::OK);
              hub.Command10_Click();
          }, true},
-        {"photo clean-up", [&] { hub.Command20->click(); }, false},
+        {"photo clean-up",
+         [&] {
+             boxes->answer(Msg::OK);  // nothing in the store to delete
+             hub.Command20->click();
+         },
+         false},
     };
     for (const Case& c : cases) {
         for (int frame : {1, 2}) {
