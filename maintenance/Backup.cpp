@@ -70,6 +70,15 @@ bool IsBackupCopyFolder(const QString& folder)
            !DataFolderOf(path, QStringLiteral("DataCabinet")).isEmpty();
 }
 
+void RunBackupTask(void (*task)())
+{
+    static bool running = false;
+    if (running) return;
+    running = true;
+    task();
+    running = false;
+}
+
 std::optional<double> FreeGigabytesOf(const QString& path)
 {
     try {

@@ -30,6 +30,9 @@ FolderCopyOutcome WriteBackupFolder(const QString& destination);
 bool IsBackupCopyFolder(const QString& folder);
 
 // Shared by the two flows.
+// Runs the task unless one of the two runs already (a click that waited
+// while the progress window held input back).
+void RunBackupTask(void (*task)());
 // The size texts' numbers; nothing after a message when they cannot be had.
 std::optional<double> FreeGigabytesOf(const QString& path);
 std::optional<double> FolderGigabytesOf(const QString& folder);

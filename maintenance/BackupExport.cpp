@@ -157,10 +157,5 @@ void exportOnce()
 
 void ExportBackup()
 {
-    // The progress window holds input back; this keeps a queued click out too.
-    static bool running = false;
-    if (running) return;
-    running = true;
-    exportOnce();
-    running = false;
+    RunBackupTask(exportOnce);
 }

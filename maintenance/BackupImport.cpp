@@ -151,10 +151,5 @@ void importOnce()
 
 void ImportBackup()
 {
-    // The progress window holds input back; this keeps a queued click out too.
-    static bool running = false;
-    if (running) return;
-    running = true;
-    importOnce();
-    running = false;
+    RunBackupTask(importOnce);
 }
