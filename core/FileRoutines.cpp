@@ -166,6 +166,11 @@ QString FormatGigabytes(double bytes, bool leadingZero)
     return sign + digits + QStringLiteral(".%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
 
+double GigabytesFromText(const QString& text)
+{
+    return QString(text).remove(QLatin1Char(',')).toDouble();
+}
+
 QString FolderSizeGB(const QString& folder)
 {
     const QFileInfo info(folder);

@@ -51,6 +51,8 @@ bool CopyFileComplete(const QString& source, const QString& destination, Routine
 // FolderSizeGB without a digit before the point below 1 (".50"),
 // GetDriveSpaceGB with one ("0.50").
 QString FormatGigabytes(double bytes, bool leadingZero);
+// The number of gigabytes a size text stands for ("1,234.50", ".50").
+double GigabytesFromText(const QString& text);
 // Throws FileRoutineError when the folder is missing or unreadable.
 QString FolderSizeGB(const QString& folder);
 // Total, available and used space of the volume that holds `path`; throws

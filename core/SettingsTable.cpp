@@ -12,7 +12,7 @@
 #include "core/TextRoutines.h"
 #include "daytexts/Form71.h"
 #include "diary/EntryFiles.h"
-#include "diary/Form2.h"
+#include "diary/EntryOverview.h"
 #include "platform/Controls.h"
 #include "platform/DateText.h"
 #include "platform/Services.h"
@@ -93,13 +93,6 @@ void loadFromFile()
         grid().setText(r, kColStored, TrimFixedString(rec.Value));
         grid().setText(r, kColDefault, TrimFixedString(rec.DefaultValue));
     }
-}
-
-void emptyEntryOverview()
-{
-    FlexGrid* list = form2().VSFlexGrid1;
-    list->setText(0, 1, QString());
-    list->clear();
 }
 
 }  // namespace
@@ -243,7 +236,7 @@ bool ユーザー設定保存()
             w.コメント表示->show();
             DoEvents();
             RebuildDiaryRecordFile();
-            emptyEntryOverview();
+            EmptyEntryOverview();
             WaitSeconds(0.2);
             w.コメント表示->hide();
         }

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <exception>
 
 #include "core/AppWindows.h"
+#include "core/DataSwap.h"
 #include "core/DayIndex.h"
 #include "core/DeveloperMode.h"
 #include "core/FileRoutines.h"
@@ -141,6 +143,7 @@ void StartApplication()
     ShowWindow(f);                                         // 5
     ShowStartupSplash();                                   // 6
     CheckSingleInstanceAndLayout();                        // 7
+    FinishInterruptedDataSwap();                           // an import cut short, before any data file opens
     gDateFormat = QStringLiteral("yyyy/mm/dd");            // 8
     gMonthFormat = QStringLiteral("yyyy/mm");
     gPhotoFolder = EnsureTrailingBackslash(ProgramFolder()) + QStringLiteral("Photo/");  // 9
@@ -219,6 +222,26 @@ void StartApplication()
     ShowMonthStartMessage();                               // 44
     placeColourMarkers();                                  // 45
     if (gSettingValues[17].isEmpty()) ShowBirthdayInputPanel();  // 46
+}
+
+bool ReloadAfter(const QString& done)
+{
+    QString reason;
+    try {
+        StartApplication();
+        return true;
+    } catch (const FileRoutineError& e) {
+        reason = FileErrorReason(e.error);
+    } catch (const std::exception& e) {
+        reason = FileErrorReason(QString::fromUtf8(e.what()));
+    } catch (...) {
+        reason = FileErrorReason(QString());
+    }
+    const QString text = ComposeMessage({done, QStringLiteral("データの読み込み中にエラーが発生しました。"), reason,
+                                         QStringLiteral("プログラムを再起動してください。")});
+    gMsgAnswer = MsgBox(text, Msg::OKOnly | Msg::Critical);
+    ShowWindowMaximised(form1());
+    return false;
 }
 
 void MDIForm1_MDIForm_Unload()

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <stdexcept>
 
 // Thrown when another instance of the diary already runs: this one ends.
@@ -12,6 +13,10 @@ struct StartupFailure : std::runtime_error {
 // Loads and reloads everything; shows the diary page on today. Errors end it
 // at the failing step and pass to the caller.
 void StartApplication();
+// StartApplication after a change whose first message line is `done`
+// ("…しましたが、"): a failure is told and the diary page is put back in
+// front, so the program goes on with what it has loaded. True when reloaded.
+bool ReloadAfter(const QString& done);
 void CheckSingleInstanceAndLayout();
 void ShowStartupSplash();
 void HideWorkForms();

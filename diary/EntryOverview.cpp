@@ -178,6 +178,13 @@ void FillEntryOverview()
     grid.show();
 }
 
+void EmptyEntryOverview()
+{
+    FlexGrid* list = form2().VSFlexGrid1;
+    list->setText(0, 1, QString());
+    list->clear();
+}
+
 void RefreshEntryOverviewCell(const QString& dateText)
 {
     const std::optional<QDate> date = ParseDateText(dateText);

@@ -107,8 +107,14 @@ TEST_F(HubTest, LaunchersCloseTheOpenFrameExceptThePhotoCleanUp)
     const Case cases[] = {
         {"settings", [&] { hub.Command11_Click(); }, true},
         {"anniversaries", [&] { hub.Command17_Click(); }, true},
-        {"export", [&] { hub.Command9_Click(); }, true},
-        {"import", [&] { hub.Command10_Click(); }, true},
+        {"export", [&] {
+             boxes->answer(Msg::OK);  // the cancelled folder picker
+             hub.Command9_Click();
+         }, true},
+        {"import", [&] {
+             boxes->answer(Msg::OK);
+             hub.Command10_Click();
+         }, true},
         {"photo clean-up",
          [&] {
              boxes->answer(Msg::OK);  // nothing in the store to delete

@@ -52,12 +52,22 @@ QString ScriptedDialogs::openFile(QWidget*, const QString&, const QString& filte
     return f;
 }
 
-QString ScriptedDialogs::pickFolder(QWidget*, const QString&)
+QString ScriptedDialogs::pickFolder(QWidget*, const QString& title)
 {
+    folderTitles << title;
     if (folders.empty()) return {};
     const QString f = folders.front();
     folders.pop_front();
     return f;
+}
+
+DriveSpace FakeSystem::driveSpace(const QString& path)
+{
+    spacePaths << path;
+    if (spaces.empty()) return space;
+    const DriveSpace s = spaces.front();
+    spaces.pop_front();
+    return s;
 }
 
 std::optional<int> ScriptedDialogs::pickColour(QWidget*, int)

@@ -29,6 +29,7 @@ public:
     int show(const MessageBoxRequest& request) override;
     void answer(int code) { answers_.push_back(code); }
     const std::vector<MessageBoxRequest>& shown() const { return shown_; }
+    void clearShown() { shown_.clear(); }
     size_t pendingAnswers() const { return answers_.size(); }
 
 private:
@@ -78,17 +79,20 @@ public:
 
     std::deque<QString> files, folders;
     std::deque<std::optional<int>> colours;
-    QStringList lastFilters, lastStartFolders;
+    QStringList lastFilters, lastStartFolders, folderTitles;
 };
 
 class FakeSystem : public SystemService {
 public:
     QString computerName() override { return name; }
     QStringList fontFamilies() override { return fonts; }
-    DriveSpace driveSpace(const QString&) override { return space; }
+    // The queued measurements first, then `space`.
+    DriveSpace driveSpace(const QString& path) override;
     QString name = QStringLiteral("TEST-PC");
     QStringList fonts = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ 明朝")};
     DriveSpace space{500.0 * 1024 * 1024 * 1024, 120.5 * 1024 * 1024 * 1024, true};
+    std::deque<DriveSpace> spaces;
+    QStringList spacePaths;
 };
 
 // The real file steps, recorded; any one of them can be made to fail with
