@@ -19,7 +19,7 @@ void InstallFontSubstitutions()
     }
 }
 
-bool StartDiaryProcess()
+std::optional<int> StartDiaryProcess()
 {
     InitTowaResources();
     InstallFontSubstitutions();

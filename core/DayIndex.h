@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 #include "platform/BoundedTable.h"
 
@@ -23,6 +24,10 @@ void BuildMemoDayIndex();
 // and 2 closed. A photo record number beyond 32767 stops it before anything
 // is written. Errors throw FileRoutineError.
 void RebuildDiaryRecordFile();
+
+// The year of the first record of the diary record file, read without
+// creating or changing the file; nothing when it holds no record.
+std::optional<int> DiaryRecordFileFirstYear();
 
 // Database/RT<yyyy>/T<yyyymmdd><suffix> below the program folder.
 QString DayEntryFilePath(int year, int month, int day, const QString& suffix = QStringLiteral(".rtf"));

@@ -112,7 +112,8 @@ bool copyContents(QFile& in, const QString& destination, RoutineError* error)
 {
     QSaveFile out(destination);
     errno = 0;
-    if (!out.open(QIODevice::WriteOnly)) return fail(error, errno, destination);
+    // Unbuffered, so that a write cut short is seen here and not lost in the commit.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(error, errno, destination);
     char buffer[256 * 1024];
     for (;;) {
         errno = 0;
@@ -412,10 +413,26 @@ void GetPictureSizePixels(int& width, int& height, const QString& path)
 
 QString LocalPathFromStored(const QString& stored)
 {
-    return QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString local = QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const bool absolute = local.startsWith(QLatin1Char('/'))
+                          || (local.size() >= 2 && local[1] == QLatin1Char(':') && local[0].isLetter());
+    if (absolute || local.split(QLatin1Char('/')).contains(QStringLiteral(".."))) return {};
+    return local;
 }
 
 QString StoredPathFromLocal(const QString& local)
 {
     return QString(local).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+QString PhotoPathInStore(const QString& photoFolder, const QString& stored)
+{
+    const QString relative = LocalPathFromStored(stored);
+    if (relative.isEmpty()) return {};
+    const QString full = EnsureTrailingBackslash(photoFolder) + relative;
+    // Links are followed to where they end; that place must still be inside.
+    const QString real = QFileInfo(full).canonicalFilePath();
+    const QString root = QFileInfo(photoFolder).canonicalFilePath();
+    if (real.isEmpty() || root.isEmpty() || !real.startsWith(EnsureTrailingBackslash(root))) return {};
+    return full;
 }

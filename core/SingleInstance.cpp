@@ -1,29 +1,16 @@
 #include "core/SingleInstance.h"
 
-#include <QLockFile>
-#include <memory>
-
-namespace {
-std::unique_ptr<QLockFile>& heldLock()
+QString InstanceLockPath(const QString& programFolder)
 {
-    static std::unique_ptr<QLockFile> lock;
-    return lock;
+    return programFolder + QStringLiteral("towatsuzuri.lock");
 }
-}  // namespace
 
-bool AcquireSingleInstanceLock(const QString& programFolder)
+InstanceLockAttempt AcquireSingleInstanceLock(const QString& programFolder)
 {
-    auto& lock = heldLock();
-    if (lock && lock->isLocked()) return true;  // a reload of this process
-    lock = std::make_unique<QLockFile>(programFolder + QStringLiteral("towatsuzuri.lock"));
-    // Never stale by age: only a lock whose process no longer runs is taken over.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) return true;
-    lock.reset();
-    return false;
+    return services().instanceLock->tryLock(InstanceLockPath(programFolder));
 }
 
 void ReleaseSingleInstanceLock()
 {
-    heldLock().reset();
+    services().instanceLock->release();
 }

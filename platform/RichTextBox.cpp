@@ -18,7 +18,9 @@ namespace {
 RtfResult SaveBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    // Unbuffered: a write cut short by a full disk shows in write()'s count;
+    // buffered, the commit would flush it and report a shortened file as saved.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() || !f.commit())
         return RtfResult::failure(f.errorString());
     return {};
 }

@@ -47,6 +47,20 @@ TEST_F(ListFileWriteTest, FailedWriteKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(ReadFileBytes(file), QByteArray("\"old\"\r\n"));
 }
 
+TEST_F(ListFileWriteTest, WriteCutShortByAFullDiskSaysSoAndLeavesNoFile)
+{
+    // Only the first bytes fit: the file must not reach its name shortened.
+    const QString folder = path(QStringLiteral("full"));
+    QDir().mkpath(folder);
+    QString why;
+    {
+        FileSizeLimit limit(4);
+        EXPECT_FALSE(WriteListFile(folder + QStringLiteral("/a.csv"), {{QStringLiteral("new")}}, &why));
+    }
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 TEST_F(ListFileWriteTest, MissingFileReadsAsNothing)
 {
     EXPECT_FALSE(ReadListFile(path(QStringLiteral("none.csv"))).has_value());

@@ -153,6 +153,21 @@ private:
     bool active_ = false;
 };
 
+// Limits the size of every file this process writes while it lives: a write
+// that crosses the limit is cut short there, the next one fails, as on a
+// disk that fills up in the middle of a write.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    qint64 previous_ = -1;
+    void (*previousHandler_)(int) = nullptr;
+};
+
 // Test data committed with the tests.
 QString TestDataPath(const QString& relative);
 QByteArray ReadFileBytes(const QString& path);
