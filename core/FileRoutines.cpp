@@ -413,11 +413,7 @@ void GetPictureSizePixels(int& width, int& height, const QString& path)
 
 QString LocalPathFromStored(const QString& stored)
 {
-    const QString local = QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const bool absolute = local.startsWith(QLatin1Char('/'))
-                          || (local.size() >= 2 && local[1] == QLatin1Char(':') && local[0].isLetter());
-    if (absolute || local.split(QLatin1Char('/')).contains(QStringLiteral(".."))) return {};
-    return local;
+    return QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 QString StoredPathFromLocal(const QString& local)
@@ -430,7 +426,8 @@ QString PhotoPathInStore(const QString& photoFolder, const QString& stored)
     const QString relative = LocalPathFromStored(stored);
     if (relative.isEmpty()) return {};
     const QString full = EnsureTrailingBackslash(photoFolder) + relative;
-    // Links are followed to where they end; that place must still be inside.
+    // "..", a leading separator and links are all followed to where they
+    // end; that place must still be inside the folder.
     const QString real = QFileInfo(full).canonicalFilePath();
     const QString root = QFileInfo(photoFolder).canonicalFilePath();
     if (real.isEmpty() || root.isEmpty() || !real.startsWith(EnsureTrailingBackslash(root))) return {};

@@ -81,12 +81,10 @@ bool MatchesFilePattern(const QString& name, const QString& pattern);
 void GetPictureSizePixels(int& width, int& height, const QString& path);
 
 // Photo paths are stored with "\" between the year folder and the name (as
-// the files are shared with the Windows version); these convert them. A
-// stored path that is absolute (a leading separator or a drive letter) or
-// climbs with ".." gives an empty text: it names nothing in the photo store.
+// the files are shared with the Windows version); these convert them.
 QString LocalPathFromStored(const QString& stored);
 QString StoredPathFromLocal(const QString& local);
 // The full path of a stored photo path below the photo folder; empty when
-// the path would lead outside the folder (also through a symbolic link) or
-// names no file there.
+// the path would lead outside the folder ("..", a symbolic link out) or
+// names nothing there.
 QString PhotoPathInStore(const QString& photoFolder, const QString& stored);

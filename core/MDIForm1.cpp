@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -214,7 +213,7 @@ namespace {
 void tellStartupFailure(const QString& what, const QString& path, const QString& reason)
 {
     QStringList lines{QStringLiteral("トワツヅリを起動できませんでした。"), what};
-    if (!path.isEmpty()) lines << QStringLiteral("ファイル： ") + QDir::toNativeSeparators(path);
+    if (!path.isEmpty()) lines << QStringLiteral("ファイル： ") + path;
     lines << QStringLiteral("理由： ") + reason << QStringLiteral("トワツヅリを終了します。");
     MsgBox(ComposeMessage(lines), Msg::OKOnly | Msg::Critical);
 }

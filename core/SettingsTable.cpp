@@ -1,6 +1,5 @@
 #include "core/SettingsTable.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "core/AppWindows.h"
@@ -171,9 +170,9 @@ QStringList loadFromFile()
 void tellDamagedSettingsFile(const QStringList& problems)
 {
     QStringList lines{QStringLiteral("ユーザー設定のファイルが壊れています。"),
-                      QStringLiteral("ファイル： ") + QDir::toNativeSeparators(RecordFilePath(QStringLiteral("ユーザー設定.dat")))};
+                      QStringLiteral("ファイル： ") + RecordFilePath(QStringLiteral("ユーザー設定.dat"))};
     lines << problems;
-    lines << QStringLiteral("読めなかった項目は初期値で起動します。ファイルはまだ書き換えていません。")
+    lines << QStringLiteral("読めなかった項目は初期値を使って起動します。ファイルはまだ書き換えていません。")
           << QStringLiteral("ユーザー設定の画面で保存すると、この内容でファイルを書き直します。");
     MsgBox(ComposeMessage(lines), Msg::OKOnly | Msg::Exclamation);
 }
