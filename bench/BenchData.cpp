@@ -3,9 +3,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "core/DayIndex.h"
 #include "core/RecordFiles.h"
+#include "core/SharedState.h"
 #include "platform/Services.h"
 
 namespace {
@@ -73,4 +75,20 @@ void GenerateProgramFolder(const QString& folder, int startYear)
     writeFile(RecordFilePath(QStringLiteral("付箋メモ.dat")), memos);
     writeFile(RecordFilePath(QStringLiteral("記念日データ.dat")), anniversaries);
     writeFile(RecordFilePath(QStringLiteral("ユーザー設定.dat")), settings);
+}
+
+QString UseGeneratedProgramFolder()
+{
+    static QTemporaryDir root;
+    static const QString folder = [] {
+        const QString f = root.path() + QStringLiteral("/トワツヅリ/");
+        GenerateProgramFolder(f, kBenchStartYear);
+        return f;
+    }();
+    SetProgramFolder(folder);
+    gPhotoFolder = folder + QStringLiteral("Photo/");
+    gSettingValues[9] = QStringLiteral("%1/01/01").arg(kBenchStartYear);
+    gSettingValues[10] = QStringLiteral("%1/12/31").arg(kBenchStartYear + 10);
+    gStartYear = kBenchStartYear;
+    return folder;
 }

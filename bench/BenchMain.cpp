@@ -33,6 +33,9 @@ int main(int argc, char** argv)
     if (build > 0 && raw > 0)
         std::printf("index build %.3f ms, raw pass %.3f ms, ratio %.2f (aim: at most 2.00)\n", build, raw,
                     build / raw);
+    const double matching = reporter.times["BM_PhotoMatching"], walk = reporter.times["BM_RawPhotoWalk"];
+    if (matching > 0 && walk > 0)
+        std::printf("photo matching %.3f ms (aim: under 100 ms), raw walk of the store %.3f ms\n", matching, walk);
     benchmark::Shutdown();
     return 0;
 }

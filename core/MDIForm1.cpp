@@ -234,9 +234,10 @@ std::optional<int> MDIForm1_MDIForm_Load()
     } catch (const StartupFailure& e) {
         tellStartupFailure(e.what, e.path, e.reason);
     } catch (const FileRoutineError& e) {
-        tellStartupFailure(QStringLiteral("データのファイルを読み書きできませんでした。"), e.path, e.error.description);
+        tellStartupFailure(QStringLiteral("データのファイルを読み書きできませんでした。"), e.path, FileErrorReason(e.error));
     } catch (const std::exception& e) {
-        tellStartupFailure(QStringLiteral("起動の途中でエラーが発生しました。"), {}, QString::fromLocal8Bit(e.what()));
+        tellStartupFailure(QStringLiteral("起動の途中でエラーが発生しました。"), {},
+                           FileErrorReason(QString::fromLocal8Bit(e.what())));
     } catch (...) {
         tellStartupFailure(QStringLiteral("起動の途中でエラーが発生しました。"), {}, QStringLiteral("原因不明のエラー"));
     }

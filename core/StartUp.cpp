@@ -46,7 +46,7 @@ void takeDisplayPeriod()
     gPeriodEnd = gSettingValues[10];
     const auto start = ParseDateText(gPeriodStart);
     if (!start)
-        throw StartupFailure(QStringLiteral("表示期間の開始日が日付ではありません。"),
+        throw StartupFailure(QStringLiteral("表示期間の開始日が日付になっていません。"),
                              RecordFilePath(QStringLiteral("ユーザー設定.dat")), gPeriodStart);
     gStartYear = start->year();
     gEndYear = gStartYear + 10;
@@ -120,7 +120,7 @@ void CheckSingleInstanceAndLayout()
     if (lock.outcome == InstanceLockAttempt::Failed) {
         const QString lockPath = InstanceLockPath(ProgramFolder());
         throw StartupFailure(QStringLiteral("二重起動を防ぐためのファイルを作成できませんでした。"), lockPath,
-                             RoutineErrorFromErrno(lock.error, lockPath).description);
+                             FileErrorReason(RoutineErrorFromErrno(lock.error, lockPath)));
     }
     gComputerName = services().system->computerName();
     MDIForm1& frame = mdiForm1();

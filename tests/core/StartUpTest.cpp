@@ -159,7 +159,8 @@ TEST_F(StartUpTest, LockThatCannotBeWrittenIsToldWithItsReasonAndEndsTheStart)
     const QString text = onlyBoxText();
     EXPECT_FALSE(text.contains(QStringLiteral("すでに起動されています"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ファイル： ") + path(QStringLiteral("towatsuzuri.lock"))));
-    EXPECT_TRUE(text.contains(QStringLiteral("理由： ディスクの空き容量が不足しています。"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("理由： ") + FileErrorReason(RoutineErrorFromErrno(ENOSPC))))
+        << text.toStdString();
     EXPECT_EQ(boxes->shown().back().style, Msg::OKOnly | Msg::Critical);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("DataCabinet/ユーザー設定.dat"))));
 }
@@ -173,7 +174,7 @@ TEST_F(StartUpTest, UnwritableProgramFolderIsNoSecondInstance)
     EXPECT_FALSE(text.contains(QStringLiteral("すでに起動されています"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("二重起動を防ぐためのファイルを作成できませんでした。")));
     // Not being let in is the reason, as the system words it.
-    const QString reasons[] = {RoutineErrorFromErrno(EACCES).description, RoutineErrorFromErrno(EPERM).description};
+    const QString reasons[] = {FileErrorReason(RoutineErrorFromErrno(EACCES)), FileErrorReason(RoutineErrorFromErrno(EPERM))};
     EXPECT_TRUE(text.contains(QStringLiteral("理由： ") + reasons[0]) || text.contains(QStringLiteral("理由： ") + reasons[1]))
         << text.toStdString();
     EXPECT_EQ(QDir(programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no probe is left";
@@ -195,7 +196,7 @@ TEST_F(StartUpTest, DataFileThatIsAFolderIsNamedAndEndsTheStartInOrder)
         const QString text = boxes->shown().back().text;
         EXPECT_TRUE(text.startsWith(QStringLiteral("トワツヅリを起動できませんでした。")));
         EXPECT_TRUE(text.contains(QStringLiteral("ファイル： ") + path(QString::fromUtf8(file)))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("理由： ") + RoutineErrorFromErrno(EISDIR).description))
+        EXPECT_TRUE(text.contains(QStringLiteral("理由： ") + FileErrorReason(RoutineErrorFromErrno(EISDIR))))
             << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("トワツヅリを終了します。")));
         QDir().rmdir(path(QString::fromUtf8(file)));
