@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "bench/BenchData.h"
+#include "bench/BenchRatio.h"
 #include "core/DayIndex.h"
 #include "core/RecordFiles.h"
 #include "core/SharedState.h"
@@ -53,6 +54,8 @@ void BM_RawPass(benchmark::State& state)
 }
 
 }  // namespace
+
+static const bool kIndexRatio = AddBenchRatio({"index build", "BM_IndexBuild", "BM_RawPass", 2.0});
 
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawPass)->Unit(benchmark::kMillisecond);

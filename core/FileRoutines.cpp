@@ -112,7 +112,8 @@ bool copyContents(QFile& in, const QString& destination, RoutineError* error)
 {
     QSaveFile out(destination);
     errno = 0;
-    // Unbuffered, so that a write cut short is seen here and not lost in the commit.
+    // Unbuffered: a write the disk cuts short is seen here, whereas a
+    // buffered one is cut short in commit(), which does not notice it.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(error, errno, destination);
     char buffer[256 * 1024];
     for (;;) {

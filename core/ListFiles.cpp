@@ -1,9 +1,9 @@
 #include "core/ListFiles.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/Cp932.h"
+#include "platform/FileCommit.h"
 
 namespace {
 
@@ -74,14 +74,9 @@ QString FormatListText(const ListRows& rows)
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile f(path);
-    // Unbuffered: a write cut short by a full disk shows in write()'s count;
-    // buffered, the commit would flush it and report a shortened file as saved.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    return true;
+    const CommitResult written = CommitFiles({{path, bytes}});
+    if (!written && error) *error = written.failure.reason;
+    return bool(written);
 }
 
 bool WriteListFile(const QString& path, const ListRows& rows, QString* error)

@@ -23,6 +23,7 @@
 #include "daytexts/TextTables.h"
 #include "diary/Calendar.h"
 #include "diary/DayPhotos.h"
+#include "diary/EntryFileRepair.h"
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
 #include "diary/Form2.h"
@@ -172,6 +173,8 @@ void StartApplication()
     ShowStartupSplash();                                   // 18
     BuildFamilyAnniversaryLabels();
     ShowStartupSplash();                                   // 19
+    // After the single-instance test: a running save's own files stay alone.
+    RepairEntryFolders();
     BuildDiaryDayIndex();
     BuildMemoDayIndex();
     ShowStartupSplash();                                   // 20

@@ -16,7 +16,8 @@ Pictures written (store pictures are loaded by the picture store by index):
     store/151, 153   birthday panel cancel button, normal / pressed, 84x28
     empty_photo.png  empty photo slot, 236x132
     birthday_panel.png  birthday input panel background, 418x152
-    splash.png       splash and wait picture, 1000x640
+    splash.jpg       splash and wait picture, 1000x640 (JPEG: it decodes several
+                     times faster than the PNG, and it is shown at every start)
 """
 
 import math
@@ -357,7 +358,8 @@ def splash():
         book, "-compose", "over", "-composite",
         leaves, "-compose", "over", "-composite",
         title, "-compose", "over", "-composite", out)
-    finish(out, os.path.join(OUT, "splash.png"))
+    run(out, "-strip", "-quality", "92", "-sampling-factor", "4:4:4",
+        os.path.join(OUT, "splash.jpg"))
 
 
 def main():

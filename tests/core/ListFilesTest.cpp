@@ -47,16 +47,14 @@ TEST_F(ListFileWriteTest, FailedWriteKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(ReadFileBytes(file), QByteArray("\"old\"\r\n"));
 }
 
-TEST_F(ListFileWriteTest, WriteCutShortByAFullDiskSaysSoAndLeavesNoFile)
+TEST_F(ListFileWriteTest, FailedFinalCommitSaysSoAndLeavesNoFile)
 {
-    // Only the first bytes fit: the file must not reach its name shortened.
-    const QString folder = path(QStringLiteral("full"));
+    const QString folder = path(QStringLiteral("lists"));
     QDir().mkpath(folder);
+    // The bytes are written under the temporary name; putting them in place fails.
+    files->failStep(1, ENOSPC);
     QString why;
-    {
-        FileSizeLimit limit(4);
-        EXPECT_FALSE(WriteListFile(folder + QStringLiteral("/a.csv"), {{QStringLiteral("new")}}, &why));
-    }
+    EXPECT_FALSE(WriteListFile(folder + QStringLiteral("/a.csv"), {{QStringLiteral("new")}}, &why));
     EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
