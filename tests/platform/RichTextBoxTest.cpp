@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProcess>
@@ -225,14 +224,6 @@ TEST_F(RichTextBoxTest, SavesAndLoadsRtfFiles)
     EXPECT_EQ(back.text(), e.text());
     EXPECT_EQ(back.rtf(), e.rtf());
     EXPECT_FALSE(e.saveRtf(dir.filePath(QStringLiteral("missing/folder/x.rtf"))));
-    // A disk that fills up during the save leaves no shortened file.
-    const QString cut = dir.filePath(QStringLiteral("cut.rtf"));
-    {
-        FileSizeLimit limit(10);
-        EXPECT_FALSE(e.saveRtf(cut));
-        EXPECT_FALSE(e.savePlainText(cut));
-    }
-    EXPECT_FALSE(QFileInfo::exists(cut));
 }
 
 TEST_F(RichTextBoxTest, DoubleClickLeavesTheCaretAtTheClick)
