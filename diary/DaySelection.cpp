@@ -112,7 +112,7 @@ void openDay(const QDate& d)
     PlaceSelectionFrame(gSelectedCell);
     ShowSelectedDayEntry();
     HideWindow(form5());
-    LoadShownDayPhotos();
+    LoadShownDayPhotos(0.1);
     for (int i = 1; i <= 2; ++i) setButtonFace(f.Command1[i], kButtonFace);
 }
 

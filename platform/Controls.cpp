@@ -1,5 +1,6 @@
 #include "platform/Controls.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include "platform/Twips.h"
@@ -46,6 +47,37 @@ void SetForeColor(QWidget* w, const QColor& c)
     p.setColor(QPalette::Text, c);
     p.setColor(QPalette::ButtonText, c);
     w->setPalette(p);
+}
+
+namespace {
+
+// A notice comes to the front each time it shows: a panel raised meanwhile
+// must not hide it.
+class RaiseOnShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) static_cast<QWidget*>(watched)->raise();
+        return false;
+    }
+};
+
+}  // namespace
+
+QLabel* NewNoticeBox(QWidget* parent)
+{
+    auto* notice = new QLabel(parent);
+    notice->installEventFilter(new RaiseOnShow(notice));
+    SetBackColor(notice, QColor(0, 192, 192));
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPointSizeF(15.75);
+    font.setBold(true);
+    notice->setFont(font);
+    notice->hide();
+    return notice;
 }
 
 Shape::Shape(QWidget* parent) : QWidget(parent)

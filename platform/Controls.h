@@ -17,6 +17,10 @@ QColor PaletteColor(int index);
 void SetBackColor(QWidget* widget, const QColor& color);
 void SetForeColor(QWidget* widget, const QColor& color);
 
+// A notice box of the diary's pages: bold "ＭＳ Ｐゴシック" 15.75 pt on
+// RGB(0, 192, 192), hidden until a notice shows and then in front.
+QLabel* NewNoticeBox(QWidget* parent);
+
 // A rectangle outline over other controls; the mouse passes through it.
 class Shape : public QWidget {
 public:

@@ -1,11 +1,16 @@
+#include <QAbstractButton>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLockFile>
 #include <QSysInfo>
 #include <cerrno>
 #include <gtest/gtest.h>
 
+#include "core/AppStart.h"
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
 #include "core/MDIForm1.h"
@@ -225,4 +230,31 @@ TEST_F(StartUpTest, DamagedSettingsAreToldAndTheStartGoesOn)
     EXPECT_EQ(gPeriodStart, QStringLiteral("2026/01/01"));
     EXPECT_TRUE(IsWindowShown(form1()));
     EXPECT_EQ(ReadFileBytes(path(QStringLiteral("DataCabinet/ユーザー設定.dat"))), cut);
+}
+
+// Qt's own dialogs, as the colour and folder choices open them.
+TEST(QtTranslationsTest, QtsDialogsSpeakJapanese)
+{
+    ASSERT_TRUE(InstallQtTranslations());
+    auto texts = [](QDialog& dialog) {
+        QStringList all;
+        for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) all << b->text();
+        for (const QLabel* l : dialog.findChildren<QLabel*>()) all << l->text();
+        return all.join(u'\n');
+    };
+    QColorDialog colours;
+    colours.setOption(QColorDialog::DontUseNativeDialog);
+    const QString colourTexts = texts(colours);
+    EXPECT_TRUE(colourTexts.contains(QStringLiteral("キャンセル"))) << colourTexts.toStdString();
+    EXPECT_TRUE(colourTexts.contains(QStringLiteral("基本カラー"))) << colourTexts.toStdString();
+    EXPECT_FALSE(colourTexts.contains(QStringLiteral("Cancel"))) << colourTexts.toStdString();
+
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    const QString fileTexts = texts(files);
+    EXPECT_FALSE(fileTexts.contains(QStringLiteral("Look in"))) << fileTexts.toStdString();
+    EXPECT_FALSE(fileTexts.contains(QStringLiteral("File name"))) << fileTexts.toStdString();
+    // The kinds of the listed entries.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("フォルダー"));
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "%1 File"), QStringLiteral("%1 ファイル"));
 }
