@@ -116,7 +116,8 @@ void AppendHexByte(QByteArray& out, unsigned char b)
 }
 
 // Font names go out as CP932 bytes: other readers decode those under
-// \fcharset128, where not all of them take \u in the font table.
+// \fcharset128, where not all of them take \u in the font table. Only a
+// character CP932 lacks goes out as \u, with "?" for those readers.
 void AppendFontName(QByteArray& out, const QString& name)
 {
     for (const QChar ch : name) {
@@ -124,7 +125,9 @@ void AppendFontName(QByteArray& out, const QString& name)
         const char c = bytes.at(0);
         const bool literal = bytes.size() == 1 && uchar(c) >= 0x20 && uchar(c) < 0x80 &&
                              c != '\\' && c != '{' && c != '}' && c != ';';
-        if (literal) out.append(c);
+        if (bytes == "?" && ch != QLatin1Char('?'))
+            out.append("\\u" + QByteArray::number(static_cast<int16_t>(ch.unicode())) + '?');
+        else if (literal) out.append(c);
         else for (const char b : bytes) AppendHexByte(out, static_cast<unsigned char>(b));
     }
 }
@@ -158,7 +161,10 @@ public:
             text(fragment.text());
         }
         format(ParagraphMarkFormat(block));
+        // CR LF ends \par as a delimiter would, and readers drop it: text
+        // after it needs no space (one would be read as text).
         out_.append("\\par\r\n");
+        delimit_ = false;
     }
     QByteArray take() { return std::move(out_); }
 

@@ -157,7 +157,9 @@ private:
     void associatedWord(QByteArrayView name, bool hasParam, int param);
     void fontTableWord(QByteArrayView name, int param);
     void colourTableWord(QByteArrayView name, int param);
-    void textByte(char c);
+    // An escaped byte (\'hh) is always text: only a literal ";" ends a
+    // table entry, so a font name may hold one.
+    void textByte(char c, bool escaped = false);
     void unicodeChar(int value);
     void appendText(const QString& s);
     void flushBytes();
@@ -250,7 +252,9 @@ RtfResult RtfParser::controlWord()
     const QByteArrayView name(in_.constData() + nameStart, pos_ - nameStart);
     bool negative = false, hasParam = false;
     long long value = 0;
-    if (pos_ < in_.size() && in_[pos_] == '-') negative = true, ++pos_;
+    // A "-" is the parameter's sign only before a digit; otherwise it is
+    // the delimiter, and text.
+    if (pos_ + 1 < in_.size() && in_[pos_] == '-' && std::isdigit(uchar(in_[pos_ + 1]))) negative = true, ++pos_;
     while (pos_ < in_.size() && std::isdigit(uchar(in_[pos_]))) {
         if (value < 1'000'000'000) value = value * 10 + (in_[pos_] - '0');
         hasParam = true;
@@ -276,7 +280,7 @@ RtfResult RtfParser::controlSymbol(char c)
         const int high = HexDigit(in_[pos_]), low = HexDigit(in_[pos_ + 1]);
         if (high < 0 || low < 0) return RtfResult::failure(QStringLiteral("文字の指定が正しくありません。"));
         pos_ += 2;
-        textByte(char(high * 16 + low));
+        textByte(char(high * 16 + low), true);
         return {};
     }
     case '*': ignorableNext_ = true; return {};
@@ -402,20 +406,20 @@ int RtfParser::currentCodePage() const
     return CodePageOfCharset(it == fonts_.cend() ? 1 : it->charset, ansiCodePage_);
 }
 
-void RtfParser::textByte(char c)
+void RtfParser::textByte(char c, bool escaped)
 {
     if (stack_.empty()) return;
     switch (state().destination) {
     case Destination::Skip: return;
     case Destination::ColourTable:
-        if (c == ';') {
+        if (c == ';' && !escaped) {
             colours_.push_back(red_ < 0 ? -1 : red_ | green_ << 8 | blue_ << 16);
             red_ = -1;
         }
         return;
     case Destination::FontTable:
         if (fontEntry_ < 0) return;
-        if (c == ';') {
+        if (c == ';' && !escaped) {
             flushBytes();
             fonts_[fontEntry_].name = nameText_.trimmed();
             fontEntry_ = -1;

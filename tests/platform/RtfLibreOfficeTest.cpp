@@ -28,7 +28,7 @@ TEST(RtfLibreOffice, ReadsTheFilesWeWrite)
                 {QStringLiteral("をした①～－ｶﾞ {a}\\b"), Fmt(QStringLiteral("Meiryo UI"), 22)},
                 {QStringLiteral("\n"), Fmt(QStringLiteral("Meiryo UI"), 22)},
                 {QStringLiteral("\n"), Fmt(QStringLiteral("Meiryo UI"), 22)},
-                {QStringLiteral("時刻\t8:00"), Fmt(QStringLiteral("Meiryo UI"), 22)}});
+                {QStringLiteral("時刻\t8:00") + QChar(0x2028) + QStringLiteral("就寝"), Fmt(QStringLiteral("Meiryo UI"), 22)}});
     WriteFileBytes(dir.filePath(QStringLiteral("entry.rtf")), WriteRtf(doc));
 
     QProcess lo;
@@ -47,7 +47,8 @@ TEST(RtfLibreOffice, ReadsTheFilesWeWrite)
     text.remove(QChar(0xFEFF));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-    EXPECT_EQ(text, QStringLiteral("今日の日記\n朝は散歩をした①～－ｶﾞ {a}\\b\n\n時刻\t8:00"));
+    // The soft line break (\line) shows as a line of its own.
+    EXPECT_EQ(text, QStringLiteral("今日の日記\n朝は散歩をした①～－ｶﾞ {a}\\b\n\n時刻\t8:00\n就寝"));
 
     const QString html = QString::fromUtf8(ReadFileBytes(dir.filePath(QStringLiteral("entry.html"))));
     for (const QString& part : {gothic, QStringLiteral("Meiryo UI"), QStringLiteral("#ff0000"), QStringLiteral("#0000ff"),

@@ -104,9 +104,15 @@ TEST(RtfReader, ReadsLibreOfficeFontsSizesAndBold)
 
 TEST(RtfReader, ReadsLibreOfficeEmptyLinesAndTabs)
 {
-    QString text;
-    ReadFixture("lo_plain.rtf", &text);
-    EXPECT_EQ(text, QStringLiteral("一行目\r\n\r\n\tタブ付き tab\r\n最後の行"));
+    const std::pair<const char*, QString> cases[] = {
+        {"lo_plain.rtf", QStringLiteral("一行目\r\n\r\n\tタブ付き tab\r\n最後の行")},
+        {"lo_title.rtf", QStringLiteral("今日の日記\r\nWalk in the park.\r\n8:00 起床")},
+    };
+    for (const auto& [name, expected] : cases) {
+        QString text;
+        ReadFixture(name, &text);
+        EXPECT_EQ(text.toStdString(), expected.toStdString()) << name;
+    }
 }
 
 TEST(RtfReader, DecodesBytesByTheCurrentFontsCharset)
@@ -132,6 +138,13 @@ TEST(RtfReader, DecodesBytesByTheCurrentFontsCharset)
         {"{\\rtf1\\ansi\\ansicpg932 \x93\xfa\x8b\x4c}", "日記"},
         {"{\\rtf1 a\\~b\\-c\\emdash\\{\\}\\\\}", "a\xc2\xa0" "bc\xe2\x80\x94{}\\"},
         {"{\\rtf1 a\r\nb\\\r\nc}", "ab\r\nc"},
+        // Without \\ansicpg, 8-bit text is in the Western code page.
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0 A;}}\\f0 \\'93caf\\'e9\\'94 \\'80 \x93x\x94}", "\xe2\x80\x9c" "caf\xc3\xa9\xe2\x80\x9d \xe2\x82\xac \xe2\x80\x9cx\xe2\x80\x9d"},
+        // Only a space ends a control word and is dropped; a "-" without
+        // digits, CR LF and a second space are not part of it.
+        {"{\\rtf1 a\\tab-b\\emdash- c\\par\r\n d\\line  e}", "a\t-b\xe2\x80\x94- c\r\n d\r\n e"},
+        // A raw tab byte is a tab.
+        {"{\\rtf1 a\tb\\fs20\t c}", "a\tb\t c"},
     };
     for (const Case& c : cases) {
         QTextDocument doc;

@@ -3,6 +3,7 @@
 
 #include "RtfTestSupport.h"
 #include "platform/Cp932.h"
+#include "tests/support/TestDoubles.h"
 
 namespace {
 
@@ -37,6 +38,20 @@ std::vector<RoundTripCase> RoundTripCases()
           {QStringLiteral("\n"), Fmt(kMeiryo, 40, 255)},
           {QStringLiteral("\n"), base},
           {QStringLiteral("二"), base}}},
+        // The mark's control words must not leave a space before the next
+        // line's text: one was read as text and each save added another.
+        {"AsciiLineAfterATitleMark",
+         {{QStringLiteral("題名"), Fmt(kMeiryo, 28, 255)},
+          {QStringLiteral("\n"), base},
+          {QStringLiteral("Walk"), base}}},
+        {"AsciiLineAfterAnEmptyLineOfItsOwnSize",
+         {{QStringLiteral("一"), base},
+          {QStringLiteral("\n"), base},
+          {QStringLiteral("\n"), Fmt(kMeiryo, 40)},
+          {QStringLiteral(" 8:00"), Fmt(kMeiryo, 40)}}},
+        {"FontNamesWithSemicolonsAndCharactersCp932Lacks",
+         {{QStringLiteral("a"), Fmt(QStringLiteral("Semi;Colon {x}"), 22)},
+          {QStringLiteral("b"), Fmt(QStringLiteral("한글 Ünï"), 22)}}},
         {"TrailingEmptyLine", {{QStringLiteral("a"), base}, {QStringLiteral("\n"), base}}},
         {"Tab", {{QStringLiteral("時刻\t08:00\t起床"), base}}},
         {"EmptyDocument", {}},
@@ -62,12 +77,29 @@ TEST_P(RtfRoundTrip, ReadsBackWhatItWrote)
 INSTANTIATE_TEST_SUITE_P(Cases, RtfRoundTrip, testing::ValuesIn(RoundTripCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What other programs wrote keeps its text and formats through our save:
+// read, written and read again.
+TEST(RtfRoundTrip, FixturesReadWrittenAndReadAgain)
+{
+    for (const char* name : {"lo_diary.rtf", "lo_formats.rtf", "lo_plain.rtf", "lo_title.rtf", "richedit_cp932.rtf", "wordpad_unicode.rtf"}) {
+        QTextDocument first, second;
+        first.setDefaultFont(QFont(QStringLiteral("Fallback"), 9));
+        second.setDefaultFont(first.defaultFont());
+        ASSERT_TRUE(ReadRtf(ReadFileBytes(TestDataPath(QStringLiteral("rtf/%1").arg(QLatin1String(name)))), first)) << name;
+        const QByteArray rtf = WriteRtf(first);
+        ASSERT_TRUE(ReadRtf(rtf, second)) << name;
+        EXPECT_EQ(PlainCrlf(second).toStdString(), PlainCrlf(first).toStdString()) << name << "\n" << rtf.constData();
+        EXPECT_EQ(Describe(second), Describe(first)) << name;
+        EXPECT_EQ(WriteRtf(second), rtf) << name;
+    }
+}
+
 TEST(RtfWriter, WritesTheJapaneseAnsiFormOthersRead)
 {
     QTextDocument doc;
     Build(doc, {{QStringLiteral("日記"), Fmt(kGothic, 28, 255, true)},
                 {QStringLiteral("\n"), Fmt(kGothic, 22, 255)},
-                {QStringLiteral("ｶ😀\t{}\\"), Fmt(kMeiryo, 21, 16711680)}});
+                {QStringLiteral("ｶ😀\t{}\\") + QChar(0x2028) + QStringLiteral("x"), Fmt(kMeiryo, 21, 16711680)}});
     const QByteArray rtf = WriteRtf(doc);
     const QByteArray gothic = "\\'82\\'6c\\'82\\'72 \\'82\\'6f\\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;";
     const QList<QByteArray> expected = {
@@ -78,7 +110,7 @@ TEST(RtfWriter, WritesTheJapaneseAnsiFormOthersRead)
         "\\loch\\f1\\hich\\af1\\dbch\\af1\\fs28\\cf1\\b\\uc2\\u26085\\'93\\'fa\\u-30184\\'8b\\'4c\\fs22\\b0\\par",  // 日記, the mark at 11 pt
         "\\loch\\f0\\hich\\af0\\dbch\\af0\\fs21\\cf2\\uc1\\u-138\\'b6",                     // ｶ: one CP932 byte
         "\\u-10179?\\u-8704?",                               // 😀 as a surrogate pair
-        "\\tab\\{\\}\\\\",
+        "\\tab\\{\\}\\\\\\line x",                            // a soft line break
     };
     for (const QByteArray& part : expected) EXPECT_TRUE(rtf.contains(part)) << part.constData() << "\n" << rtf.constData();
     EXPECT_TRUE(rtf.endsWith("}\r\n"));
