@@ -62,7 +62,7 @@ bool InstallQtTranslations()
     return true;
 }
 
-bool StartDiaryProcess()
+std::optional<int> StartDiaryProcess()
 {
     InitTowaResources();
     InstallFontSubstitutions();

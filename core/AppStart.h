@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
+
 // Everything main() needs before the event loop: resources, font names,
-// the frame and its start-up. False when this process must end at once.
-bool StartDiaryProcess();
+// the frame and its start-up. The exit code when this process must end at
+// once.
+std::optional<int> StartDiaryProcess();
 // The Windows font names of the stored entries, shown with the installed
 // Japanese fonts.
 void InstallFontSubstitutions();

@@ -1,5 +1,6 @@
 #include "core/DayIndex.h"
 
+#include <QFile>
 #include <QHash>
 #include <bitset>
 #include <cstring>
@@ -143,6 +144,17 @@ QString DayEntryFilePath(int year, int month, int day, const QString& suffix)
 {
     return EnsureTrailingBackslash(ProgramFolder())
            + QString::asprintf("Database/RT%04d/T%04d%02d%02d", year, year, month, day) + suffix;
+}
+
+std::optional<int> DiaryRecordFileFirstYear()
+{
+    QFile file(RecordFilePath(QStringLiteral("日記.dat")));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray first = file.read(kDiaryRecordLength);
+    if (first.size() < kDiaryRecordLength) return std::nullopt;
+    DiaryRecord r;
+    DecodeRecord(first, r);
+    return r.Year;
 }
 
 QString DayEntryFolder(int year)

@@ -2,6 +2,7 @@
 #include <optional>
 #include <utility>
 #include <QString>
+#include <optional>
 
 #include "platform/BoundedTable.h"
 
@@ -25,6 +26,10 @@ void BuildMemoDayIndex();
 // and 2 closed. A photo record number beyond 32767 stops it before anything
 // is written. Errors throw FileRoutineError.
 void RebuildDiaryRecordFile();
+
+// The year of the first record of the diary record file, read without
+// creating or changing the file; nothing when it holds no record.
+std::optional<int> DiaryRecordFileFirstYear();
 
 // Database/RT<yyyy>/T<yyyymmdd><suffix> below the program folder.
 QString DayEntryFilePath(int year, int month, int day, const QString& suffix = QStringLiteral(".rtf"));

@@ -426,3 +426,16 @@ QString StoredPathFromLocal(const QString& local)
 {
     return QString(local).replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
+
+QString PhotoPathInStore(const QString& photoFolder, const QString& stored)
+{
+    const QString relative = LocalPathFromStored(stored);
+    if (relative.isEmpty()) return {};
+    const QString full = EnsureTrailingBackslash(photoFolder) + relative;
+    // "..", a leading separator and links are all followed to where they
+    // end; that place must still be inside the folder.
+    const QString real = QFileInfo(full).canonicalFilePath();
+    const QString root = QFileInfo(photoFolder).canonicalFilePath();
+    if (real.isEmpty() || root.isEmpty() || !real.startsWith(EnsureTrailingBackslash(root))) return {};
+    return full;
+}

@@ -86,3 +86,7 @@ void GetPictureSizePixels(int& width, int& height, const QString& path);
 // the files are shared with the Windows version); these convert them.
 QString LocalPathFromStored(const QString& stored);
 QString StoredPathFromLocal(const QString& local);
+// The full path of a stored photo path below the photo folder; empty when
+// the path would lead outside the folder ("..", a symbolic link out) or
+// names nothing there.
+QString PhotoPathInStore(const QString& photoFolder, const QString& stored);

@@ -216,7 +216,21 @@ void MDIForm1::closeEvent(QCloseEvent* event)
     MDIForm1_MDIForm_Unload();
 }
 
-bool MDIForm1_MDIForm_Load()
+namespace {
+
+// The start cannot go on: the user learns which file and why, and the
+// program ends instead of leaving the splash in front for ever.
+void tellStartupFailure(const QString& what, const QString& path, const QString& reason)
+{
+    QStringList lines{QStringLiteral("トワツヅリを起動できませんでした。"), what};
+    if (!path.isEmpty()) lines << QStringLiteral("ファイル： ") + path;
+    lines << QStringLiteral("理由： ") + reason << QStringLiteral("トワツヅリを終了します。");
+    MsgBox(ComposeMessage(lines), Msg::OKOnly | Msg::Critical);
+}
+
+}  // namespace
+
+std::optional<int> MDIForm1_MDIForm_Load()
 {
     MDIForm1& frame = mdiForm1();
     frame.showMinimized();
@@ -224,10 +238,18 @@ bool MDIForm1_MDIForm_Load()
     frame.showNormal();
     try {
         StartApplication();
+        return std::nullopt;
     } catch (const SecondInstance&) {
-        return false;
+        return 0;
+    } catch (const StartupFailure& e) {
+        tellStartupFailure(e.what, e.path, e.reason);
+    } catch (const FileRoutineError& e) {
+        tellStartupFailure(QStringLiteral("データのファイルを読み書きできませんでした。"), e.path, FileErrorReason(e.error));
+    } catch (const std::exception& e) {
+        tellStartupFailure(QStringLiteral("起動の途中でエラーが発生しました。"), {},
+                           FileErrorReason(QString::fromLocal8Bit(e.what())));
     } catch (...) {
-        // The sequence ends where it failed; the splash stays in front.
+        tellStartupFailure(QStringLiteral("起動の途中でエラーが発生しました。"), {}, QStringLiteral("原因不明のエラー"));
     }
-    return true;
+    return 1;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -53,5 +54,7 @@ protected:
 };
 
 // The frame's load: creates the work windows hidden and starts the diary.
-// Returns false when another instance already runs and this one must end.
-bool MDIForm1_MDIForm_Load();
+// Returns the exit code when this process must end at once: 0 when another
+// instance already runs, 1 when the start failed (the user has been told
+// which file and why).
+std::optional<int> MDIForm1_MDIForm_Load();

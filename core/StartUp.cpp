@@ -12,6 +12,7 @@
 #include "core/Form70.h"
 #include "core/Form72.h"
 #include "core/MDIForm1.h"
+#include "core/RecordFiles.h"
 #include "core/Messages.h"
 #include "core/SettingsTable.h"
 #include "core/SharedState.h"
@@ -47,7 +48,9 @@ void takeDisplayPeriod()
     gPeriodStart = gSettingValues[9];
     gPeriodEnd = gSettingValues[10];
     const auto start = ParseDateText(gPeriodStart);
-    if (!start) throw StartupFailure("表示期間の開始日が日付になっていません。");
+    if (!start)
+        throw StartupFailure(QStringLiteral("表示期間の開始日が日付になっていません。"),
+                             RecordFilePath(QStringLiteral("ユーザー設定.dat")), gPeriodStart);
     gStartYear = start->year();
     gEndYear = gStartYear + 10;
 }
@@ -86,6 +89,11 @@ void placeColourMarkers()
 
 }  // namespace
 
+StartupFailure::StartupFailure(const QString& w, const QString& p, const QString& r)
+    : std::runtime_error((w + QLatin1Char(' ') + p + QLatin1Char(' ') + r).toStdString()), what(w), path(p), reason(r)
+{
+}
+
 void HideWorkForms()
 {
     HideWindow(form1());
@@ -107,9 +115,15 @@ void ShowStartupSplash()
 
 void CheckSingleInstanceAndLayout()
 {
-    if (!AcquireSingleInstanceLock(ProgramFolder())) {
+    const InstanceLockAttempt lock = AcquireSingleInstanceLock(ProgramFolder());
+    if (lock.outcome == InstanceLockAttempt::HeldByAnother) {
         MsgBox(QStringLiteral("このアプリケーションは　すでに起動されています。"), Msg::OKOnly);
         throw SecondInstance{};
+    }
+    if (lock.outcome == InstanceLockAttempt::Failed) {
+        const QString lockPath = InstanceLockPath(ProgramFolder());
+        throw StartupFailure(QStringLiteral("二重起動を防ぐためのファイルを作成できませんでした。"), lockPath,
+                             FileErrorReason(RoutineErrorFromErrno(lock.error, lockPath)));
     }
     gComputerName = services().system->computerName();
     MDIForm1& frame = mdiForm1();

@@ -5,9 +5,13 @@
 // Thrown when another instance of the diary already runs: this one ends.
 struct SecondInstance {};
 
-// A step of the start-up sequence that could not be done.
+// A step of the start-up sequence that could not be done: what failed, the
+// file it concerns and the reason, as the user is told them.
 struct StartupFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    StartupFailure(const QString& what, const QString& path, const QString& reason);
+    QString what;
+    QString path;
+    QString reason;
 };
 
 // Loads and reloads everything; shows the diary page on today. Errors end it

@@ -238,10 +238,10 @@ void LoadDayPhotos(int photoRecNo)
     }
     gDayPhotoCount = 0;
     for (int slot = 1; slot <= 4; ++slot) {
-        const QString stored = gPhotoRec.FilePath[slot];
-        const QString full = gPhotoFolder + LocalPathFromStored(stored);
-        // A file that went missing or bad shows as an empty slot; the record keeps it.
-        const QImage picture = stored.isEmpty() ? QImage() : ReadPhotoPicture(full);
+        // A file that went missing or bad, or a path that leads out of the
+        // store, shows as an empty slot; the record keeps it.
+        const QString full = PhotoPathInStore(gPhotoFolder, gPhotoRec.FilePath[slot]);
+        const QImage picture = full.isEmpty() ? QImage() : ReadPhotoPicture(full);
         if (picture.isNull()) {
             gDayPhotoPaths[slot].clear();
             showEmptySlot(slot);

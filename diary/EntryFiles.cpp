@@ -11,6 +11,7 @@
 #include "core/DayIndex.h"
 #include "core/FileRoutines.h"
 #include "core/Messages.h"
+#include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "core/TextRoutines.h"
 #include "daytexts/Anniversaries.h"
@@ -165,8 +166,7 @@ void SetStandardTypingFormat(Form1& f)
     const QString font = f.Combo1 && !f.Combo1->currentText().isEmpty()
                              ? f.Combo1->currentText()
                              : f.RichTextBox1->document()->defaultFont().family();
-    const double size = LeadingNumber(gSettingValues[16]);
-    f.RichTextBox1->setDefaultFormat(font, size > 0 ? size : 11, SettingNumber(15));
+    f.RichTextBox1->setDefaultFormat(font, SettingFontSize(16), SettingNumber(15));
 }
 
 void ShowNoEntry(Form1& f, bool overlays)
@@ -209,7 +209,7 @@ void ApplyHeadingLineStyle()
     // 1-based position of the first line's CR: the line's length + 1.
     const int p = first.length();
     if (p <= 2) return;
-    const double titleSize = LeadingNumber(gSettingValues[13]);
+    const double titleSize = SettingFontSize(13);
     const RtfRunFormat mark = ResolveRunFormat(ParagraphMarkFormat(first), *doc);
     if (mark.halfPoints == HalfPoints(titleSize)) return;
     const int colour = SettingNumber(12);
@@ -220,7 +220,7 @@ void ApplyHeadingLineStyle()
     editor->setSelFontSize(titleSize);
     RtfRunFormat titleMark = mark;
     titleMark.colour = colour;
-    if (titleSize > 0) titleMark.halfPoints = HalfPoints(titleSize);
+    titleMark.halfPoints = HalfPoints(titleSize);
     SetParagraphMarkFormat(first, CharFormatOf(titleMark));
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/AppWindows.h"
 #include "core/Messages.h"
+#include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "core/ShellOpen.h"
 #include "core/TextRoutines.h"
@@ -191,7 +192,7 @@ void ApplyStandardTextStyle()
 {
     Form1& f = form1();
     RichTextBox* editor = f.RichTextBox1;
-    const double size = LeadingNumber(gSettingValues[16]);
+    const double size = SettingFontSize(16);
     editor->setSelColor(static_cast<int>(std::lround(LeadingNumber(gSettingValues[15]))));
     editor->setSelFontSize(size);
     editor->setSelBold(false);

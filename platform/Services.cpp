@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QLockFile>
 #include <QSysInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -145,6 +146,44 @@ public:
     }
 };
 
+// QLockFile tells only that it failed: the same creation and write, tried
+// once more beside the lock, gives the system's reason (a full disk fails
+// only at the write).
+int lockFailureReason(const QString& lockPath)
+{
+    const QByteArray probe = QFile::encodeName(lockPath + QStringLiteral(".probe"));
+    errno = 0;
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return errno ? errno : EIO;
+    const QByteArray bytes(64, 'x');
+    errno = 0;
+    const bool written = ::write(fd, bytes.constData(), bytes.size()) == bytes.size();
+    const int error = errno;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return written || error == 0 ? EIO : error;
+}
+
+class RealInstanceLock : public InstanceLockService {
+public:
+    InstanceLockAttempt tryLock(const QString& path) override
+    {
+        if (lock_ && lock_->isLocked()) return {InstanceLockAttempt::Taken};
+        lock_ = std::make_unique<QLockFile>(path);
+        // Never stale by age: only a lock whose process no longer runs is taken over.
+        lock_->setStaleLockTime(0);
+        if (lock_->tryLock(0)) return {InstanceLockAttempt::Taken};
+        const bool held = lock_->error() == QLockFile::LockFailedError;
+        lock_.reset();
+        if (held) return {InstanceLockAttempt::HeldByAnother};
+        return {InstanceLockAttempt::Failed, lockFailureReason(path)};
+    }
+    void release() override { lock_.reset(); }
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
 // POSIX calls, so that each failure keeps its own errno.
 class RealFiles : public FileService {
 public:
@@ -233,6 +272,7 @@ void InstallRealServices()
     s.shell = std::make_unique<RealShell>();
     s.dialogs = std::make_unique<RealDialogs>();
     s.system = std::make_unique<RealSystem>();
+    s.instanceLock = std::make_unique<RealInstanceLock>();
     s.files = MakeRealFileService();
 }
 

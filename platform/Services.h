@@ -90,6 +90,24 @@ public:
     virtual DriveSpace driveSpace(const QString& path) = 0;
 };
 
+// The lock file that keeps a second instance from working on the same
+// program folder.
+struct InstanceLockAttempt {
+    enum Outcome { Taken, HeldByAnother, Failed };
+    Outcome outcome = Failed;
+    int error = 0;  // the system's errno of a failure
+};
+
+class InstanceLockService {
+public:
+    virtual ~InstanceLockService() = default;
+    // Takes the lock at `path`, once per process (a reload that holds it
+    // succeeds). A lock whose process no longer runs is taken over; only a
+    // running one counts as held by another.
+    virtual InstanceLockAttempt tryLock(const QString& path) = 0;
+    virtual void release() = 0;
+};
+
 // The outcome of one file step; on a failure the system's error number and
 // its own words for it, taken at once so that later calls cannot change them.
 struct FileResult {
@@ -132,6 +150,7 @@ struct Services {
     std::unique_ptr<ShellService> shell;
     std::unique_ptr<DialogService> dialogs;
     std::unique_ptr<SystemService> system;
+    std::unique_ptr<InstanceLockService> instanceLock;
     std::unique_ptr<FileService> files;
     // Empty until a test installs a double: the folder copy then uses its own
     // progress window.

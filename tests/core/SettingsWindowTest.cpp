@@ -343,6 +343,21 @@ TEST_F(SettingsWindowTest, SaveButtonKeepsTheCountWhenTheUserDeclines)
     EXPECT_EQ(gSettingValues[13], QStringLiteral("20"));
 }
 
+TEST_F(SettingsWindowTest, SaveWritesEveryRowAndTheTypedBirthdayIntoRecord17)
+{
+    typeInto(17, kColShown, QStringLiteral("1990/7/7"));
+    // Every other row gets a value of its own, so that a row left out shows.
+    const char* values[17] = {"16", "10", "1", "2", "3", "4", "5", "6", "2025/01/01", "2035/12/31",
+                              "2", "7", "15", "8", "9", "12", nullptr};
+    for (int r = 1; r <= 16; ++r) grid().setText(r, kColStored, QString::fromUtf8(values[r - 1]));
+    QByteArray expected;
+    for (int r = 1; r <= 17; ++r) expected += field(stored(r)) + field(grid().text(r, kColDefault));
+    boxes->answer(Msg::Yes);
+    window().Command4_Click();
+    EXPECT_EQ(storedValue(17), field(QStringLiteral("1990/07/07")));
+    EXPECT_EQ(ReadFileBytes(settingsFile()), expected);
+}
+
 TEST_F(SettingsWindowTest, ReloadDropsUnsavedEditsAndHidesTheColumnsShownForAll)
 {
     typeInto(1, kColShown, QStringLiteral("30"));

@@ -203,10 +203,11 @@ TEST_F(BirthdayPanelTest, OkSavesTheOpenEntryBeforeTheReloadReplacesIt)
 
 TEST_F(BirthdayPanelTest, AFailingReloadIsToldAndTheDiaryPageStays)
 {
-    // A period start that is no date makes the reload fail after the store.
-    OpenUserSettingsFile();
-    WriteRecord(9, UserSettingRecord{QStringLiteral("no date"), QStringLiteral("no date")});
-    CloseSlot(UserSettingSlot);
+    // Diary records that cannot be opened make the reload fail after the store.
+    CloseAllSlots();
+    const QString diaryRecords = ProgramFolder() + QStringLiteral("DataCabinet/日記.dat");
+    ASSERT_TRUE(QFile::remove(diaryRecords));
+    ASSERT_TRUE(QDir().mkdir(diaryRecords));
     type("1948", "11", "16");
     boxes->answer(Msg::OK);
     page->Picture4_Click();

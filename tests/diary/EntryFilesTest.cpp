@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +48,17 @@ TEST_F(EntryTest, AnEntryComesBackAsItWasWritten)
     EXPECT_FALSE(FormatAt(editor, 6).bold);
     EXPECT_FALSE(EntryIsModified());
     EXPECT_FALSE(page->Text3[1]->isVisibleTo(page));
+}
+
+TEST_F(EntryTest, ADayOfOneDigitIsStoredUnderItsTwoDigitName)
+{
+    ASSERT_TRUE(openDay(2019, 5, 9));
+    insertText(QStringLiteral("九日"));
+    ASSERT_TRUE(openDay(2019, 5, 10));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Database/RT2019/T20190509.rtf"))).isFile());
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Database/RT2019/T20190509.txt"))).isFile());
+    EXPECT_EQ(QDir(path(QStringLiteral("Database/RT2019"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("T20190509.rtf"), QStringLiteral("T20190509.txt")}));
 }
 
 TEST_F(EntryTest, PlainTextCopyIsCp932WithCrLfAndNoBom)

@@ -99,6 +99,28 @@ TEST_F(PhotoStoreTest, LaterPhotosOfTheDayRewriteItsRecordAndKeepReplacedCopies)
     EXPECT_DOUBLE_EQ(PhotoSlotWidth(3), 1005.0 * 30 / 40);
 }
 
+TEST_F(PhotoStoreTest, LinkPastTheEndOfThePhotoFileGetsTheDayANewRecord)
+{
+    // Photo record 1 belongs to another day; this day's link names record 7,
+    // which the file does not hold.
+    const QDate other(2024, 5, 2), day(2024, 5, 15);
+    openDay(other);
+    form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("a.jpg")));
+    ASSERT_EQ(photoFile().size(), kPhotoRecordLength);
+    gDayIndex.set({2024, 5, 15, DayKindPhotoRecord}, 7);
+    openDay(day);
+    form1().Image1_OLEDragDrop(2, sourcePicture(QStringLiteral("portrait.jpg"), QStringLiteral("b.jpg")));
+
+    const QByteArray photos = photoFile();
+    ASSERT_EQ(photos.size(), 2 * kPhotoRecordLength);
+    EXPECT_EQ(pathField(photos, 2, 1), QByteArray(128, ' '));
+    EXPECT_EQ(pathField(photos, 2, 2), field(QStringLiteral("PT2024\\b.jpg")));
+    EXPECT_EQ(int32At(photos, kPhotoRecordLength + 512), 2);
+    EXPECT_EQ(photoRecNo(day), 2);
+    EXPECT_EQ(int32At(diaryFile(), (diaryRecNo(day) - 1) * kDiaryRecordLength + 10), 2);
+    EXPECT_EQ(pathField(photos, 1, 1), field(QStringLiteral("PT2024\\a.jpg"))) << "the other day keeps its record";
+}
+
 TEST_F(PhotoStoreTest, SameNameOnTwoDaysGetsANumberedCopy)
 {
     const QString source = sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("IMG.JPG"));

@@ -147,16 +147,22 @@ TEST_F(PhotoViewerTest, TheLoadingNoticeStandsAtItsPlaceAndIsPaintedWhileThePhot
     EXPECT_EQ(gDayPhotoCount, 1);
 }
 
-TEST_F(PhotoViewerTest, MissingOrBadStoredPhotoShowsAnEmptySlot)
+TEST_F(PhotoViewerTest, MissingBadOrEscapingStoredPhotoShowsAnEmptySlot)
 {
     storeDay({{1, QStringLiteral("landscape.jpg")}, {2, QStringLiteral("portrait.jpg")},
               {3, QStringLiteral("small.gif")}});
+    // Slot 4 names a good picture, but outside the photo store.
+    QFile::copy(TestDataPath(QStringLiteral("pictures/landscape.jpg")), path(QStringLiteral("outside.jpg")));
+    PhotoRecord r;
+    DecodeRecord(ReadFileBytes(path(QStringLiteral("DataCabinet/添付画像.dat"))), r);
+    r.FilePath[4] = QStringLiteral("PT2024\\..\\..\\outside.jpg");
+    WriteFileBytes(path(QStringLiteral("DataCabinet/添付画像.dat")), EncodeRecord(r));
     const QByteArray record = ReadFileBytes(path(QStringLiteral("DataCabinet/添付画像.dat")));
     QFile::remove(path(QStringLiteral("Photo/PT2024/portrait.jpg")));
     WriteFileBytes(path(QStringLiteral("Photo/PT2024/small.gif")), "GIF89a broken");
     LoadShownDayPhotos();
     EXPECT_EQ(gDayPhotoCount, 1);
-    for (int slot : {2, 3}) {
+    for (int slot : {2, 3, 4}) {
         EXPECT_TRUE(gDayPhotoPaths[slot].isEmpty()) << slot;
         EXPECT_DOUBLE_EQ(PhotoSlotWidth(slot), 1785) << slot;
     }
