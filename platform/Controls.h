@@ -13,9 +13,18 @@ QColor ColorFromNumber(int number);
 int NumberFromColor(const QColor& color);
 // The 16-colour palette numbers the window code uses (0..15).
 QColor PaletteColor(int index);
-// Sets a widget's background or text colour.
+// Sets a widget's background or text colour; a button takes it as its
+// button colour.
 void SetBackColor(QWidget* widget, const QColor& color);
 void SetForeColor(QWidget* widget, const QColor& color);
+
+// The font, made smaller in quarter points until the text fits into the box
+// whole (on one line, or wrapped when `wrap`), never below 6 points.
+QFont FontFittingText(QFont font, const QString& text, const QSize& box, bool wrap = false);
+// Gives the label its design font size, or the largest smaller one at which
+// its text shows whole; `widthPx` counts instead of the label's own width
+// when part of the label is covered.
+void FitTextToLabel(QLabel* label, double designPoints, int widthPx = -1);
 
 // A rectangle outline over other controls; the mouse passes through it.
 class Shape : public QWidget {
