@@ -30,7 +30,7 @@ QPushButton* developerButton(QWidget* frame, const QString& caption, int left, i
 {
     auto* button = new QPushButton(caption, frame);
     PlaceTwips(button, left, 180, width, 375);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(colour.name()));
+    SetBackColor(button, colour);
     return button;
 }
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 
 #include "platform/Twips.h"
 
@@ -45,6 +46,17 @@ bool drawsOnBase(const QWidget* w)
            qobject_cast<const QAbstractSpinBox*>(w);
 }
 
+// The style would lighten and pale a button's colour; the face shows it as
+// given, a little darker while pressed.
+void paintButtonFace(QWidget* button, const QColor& c)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2; border-radius: 3px;"
+                                         " padding: 1px 4px; }"
+                                         " QPushButton:pressed { background-color: %3; }"
+                                         " QPushButton:disabled { color: #8c8c8c; }")
+                              .arg(c.name(), c.darker(160).name(), c.darker(115).name()));
+}
+
 }  // namespace
 
 // Only the role that draws the widget's own face is set: a palette role set
@@ -56,6 +68,7 @@ void SetBackColor(QWidget* w, const QColor& c)
     if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)) {
         p.setColor(QPalette::Button, c);
         w->setPalette(p);
+        if (qobject_cast<QPushButton*>(w)) paintButtonFace(w, c);
         return;
     }
     p.setColor(QPalette::Window, c);
@@ -78,9 +91,10 @@ QFont FontFittingText(QFont font, const QString& text, const QSize& box, bool wr
     constexpr double kSmallestPoints = 6;
     constexpr double kStep = 0.25;
     const int flags = wrap ? int(Qt::TextWordWrap) : 0;
+    // One line may stand a little above and below its box, as labels draw it.
     const auto fits = [&](const QFont& f) {
         const QRect need = QFontMetrics(f).boundingRect(QRect(QPoint(0, 0), box), flags, text);
-        return need.width() <= box.width() && need.height() <= box.height();
+        return need.width() <= box.width() && (!wrap || need.height() <= box.height());
     };
     while (!fits(font) && font.pointSizeF() - kStep >= kSmallestPoints) font.setPointSizeF(font.pointSizeF() - kStep);
     return font;

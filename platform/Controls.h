@@ -19,7 +19,8 @@ void SetBackColor(QWidget* widget, const QColor& color);
 void SetForeColor(QWidget* widget, const QColor& color);
 
 // The font, made smaller in quarter points until the text fits into the box
-// whole (on one line, or wrapped when `wrap`), never below 6 points.
+// whole, never below 6 points: on one line into its width, or wrapped when
+// `wrap` into its width and height.
 QFont FontFittingText(QFont font, const QString& text, const QSize& box, bool wrap = false);
 // Gives the label its design font size, or the largest smaller one at which
 // its text shows whole; `widthPx` counts instead of the label's own width

@@ -1,5 +1,8 @@
 #include "tests/support/PointerInput.h"
 
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -12,6 +15,16 @@ struct WindowPoint {
     QPoint at;
 };
 
+QWidget* shownWindowOf(QWidget* control)
+{
+    QWidget* top = control->window();
+    if (!top->isVisible()) {
+        top->show();
+        if (!QTest::qWaitForWindowExposed(top)) ADD_FAILURE() << "the window is not shown";
+    }
+    return top;
+}
+
 // The top-level window of the control, shown, and the point in its terms.
 WindowPoint throughWindow(QWidget* control, QPoint at)
 {
@@ -19,11 +32,7 @@ WindowPoint throughWindow(QWidget* control, QPoint at)
         ADD_FAILURE() << "no control to point at";
         return {};
     }
-    QWidget* top = control->window();
-    if (!top->isVisible()) {
-        top->show();
-        if (!QTest::qWaitForWindowExposed(top)) ADD_FAILURE() << "the window is not shown";
-    }
+    QWidget* top = shownWindowOf(control);
     if (!control->isVisible())
         ADD_FAILURE() << "the pointer cannot reach a hidden control: " << control->objectName().toStdString()
                       << " (" << control->metaObject()->className() << ")";
@@ -87,8 +96,13 @@ void ReleaseAt(QWidget* control, QPoint at, Qt::MouseButton button, Qt::Keyboard
 
 QWidget* ControlUnderPointer(QWidget* control, QPoint at)
 {
-    QWidget* top = control->window();
+    QWidget* top = shownWindowOf(control);
     const QPoint inWindow = control->mapTo(top, at);
     QWidget* under = top->childAt(inWindow);
     return under ? under : top;
+}
+
+QColor ColourOnScreen(QWidget* control, QPoint at)
+{
+    return control->grab().toImage().pixelColor(at);
 }

@@ -24,3 +24,7 @@ void ReleaseAt(QWidget* control, QPoint at, Qt::MouseButton button = Qt::LeftBut
 
 // The control that the window hands a pointer event at that point to.
 QWidget* ControlUnderPointer(QWidget* control, QPoint at);
+
+// The colour the control shows at a point, as drawn on the screen.
+class QColor;
+QColor ColourOnScreen(QWidget* control, QPoint at);
