@@ -112,7 +112,9 @@ bool copyContents(QFile& in, const QString& destination, RoutineError* error)
 {
     QSaveFile out(destination);
     errno = 0;
-    if (!out.open(QIODevice::WriteOnly)) return fail(error, errno, destination);
+    // Unbuffered: a write the disk cuts short is seen here, whereas a
+    // buffered one is cut short in commit(), which does not notice it.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(error, errno, destination);
     char buffer[256 * 1024];
     for (;;) {
         errno = 0;

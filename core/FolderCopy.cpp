@@ -79,8 +79,8 @@ void showFailure(const QString& place, const QString& cause)
 bool confirmOverwrite(const QString& target)
 {
     if (!QFileInfo(target).isDir()) return true;
-    const int answer = MsgBox(ComposeMessage({target, QStringLiteral("は　すでにあります。"),
-                                              QStringLiteral("同じ名前のファイルは上書きされます。"),
+    const int answer = MsgBox(ComposeMessage({QStringLiteral("コピー先に同じ名前のフォルダーがすでにあります。"),
+                                              target, QStringLiteral("同じ名前のファイルは上書きされます。"),
                                               QStringLiteral("続けますか？")}),
                               Msg::YesNo | Msg::Question);
     return answer == Msg::Yes;
@@ -110,7 +110,7 @@ FolderCopyResult copyTree(const QString& source, const QString& target)
         RoutineError error;
         if (!CopyFileComplete(files[i], target + QLatin1Char('/') + relative, &error)) {
             progress().end();
-            showFailure(files[i], error.description);
+            showFailure(files[i], FileErrorReason(error));
             return FolderCopyResult::Failed;
         }
         if (!progress().advance(int(i + 1), relative)) {
@@ -139,14 +139,14 @@ FolderCopyResult ShellCopyFolder(const QString& source, const QString& destinati
     if (FolderCopyOverlaps(source, destination)) {
         MsgBox(ComposeMessage({QStringLiteral("コピー元：") + source, QStringLiteral("コピー先：") + destination,
                                QStringLiteral("コピー先がコピー元のフォルダーと重なっているため"),
-                               QStringLiteral("コピー出来ません。処理を中止します。")}),
+                               QStringLiteral("コピーできません。処理を中止します。")}),
                Msg::OKOnly | Msg::Exclamation);
         return FolderCopyResult::Refused;
     }
     const QString target = targetOf(source, destination);
     if (!confirmOverwrite(target)) return FolderCopyResult::Cancelled;
     if (!QDir().mkpath(target)) {
-        showFailure(target, QStringLiteral("コピー先のフォルダーを作成出来ません。"));
+        showFailure(target, QStringLiteral("コピー先のフォルダーを作成できません。"));
         return FolderCopyResult::Failed;
     }
     return copyTree(resolved(source), target);

@@ -189,10 +189,17 @@ void showSettingsHub()
 void MDIForm1::Picture3_Click(int i)
 {
     if (i < 1 || i > 3) return;
+    const int before = gSideMenuSelected;
     gSideMenuSelected = i;
     ShowToolbarButtonPressed(i);
+    // The entry comes first: an entry that cannot be written keeps the user
+    // where it is before anything else (a settings save reloads the page).
+    if (!(i == SideMenuQuit ? SaveDiaryEntryBeforeQuit() : SaveDiaryEntry())) {
+        gSideMenuSelected = before;
+        showNormalButtonPictures();
+        return;
+    }
     offerToSaveSettings();
-    SaveDiaryEntry();
     switch (i) {
     case SideMenuDiary:
         ShowWindowMaximised(form1());
@@ -232,6 +239,9 @@ void MDIForm1::closeEvent(QCloseEvent* event)
         QTimer::singleShot(100, this, [this] { close(); });
         return;
     }
+    // The entry is saved here rather than in the diary page's unload, which
+    // cannot stop the close when the write fails.
+    if (!SaveDiaryEntryBeforeQuit()) return;
     MDIForm1_MDIForm_Unload();
 }
 

@@ -17,7 +17,3 @@
 
 void ExportBackup() {}
 void ImportBackup() {}
-void CleanUpUnregisteredPhotos() {}
-void ShowRecordDump() {}
-void ShowDayIndexDump() {}
-void HideDumpGrid() {}

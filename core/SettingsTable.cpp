@@ -11,6 +11,7 @@
 #include "core/StartUp.h"
 #include "core/TextRoutines.h"
 #include "daytexts/Form71.h"
+#include "diary/EntryFiles.h"
 #include "diary/Form2.h"
 #include "platform/Controls.h"
 #include "platform/DateText.h"
@@ -228,6 +229,9 @@ bool ユーザー設定保存()
     gMsgAnswer = MsgBox(ComposeMessage({QStringLiteral("ユーザー設定データを保存しますか？")}),
                         Msg::YesNo | Msg::Question);
     if (gMsgAnswer != Msg::Yes) return false;
+    // The reload replaces the open entry: it is written before anything else,
+    // and when it cannot be, the settings are neither written nor reloaded.
+    if (!SaveDiaryEntry()) return false;
     bool written = false;
     try {
         QString start;

@@ -22,6 +22,7 @@
 #include "daytexts/TextTables.h"
 #include "diary/Calendar.h"
 #include "diary/DayPhotos.h"
+#include "diary/EntryFileRepair.h"
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
 #include "diary/Form2.h"
@@ -44,7 +45,7 @@ void takeDisplayPeriod()
     gPeriodStart = gSettingValues[9];
     gPeriodEnd = gSettingValues[10];
     const auto start = ParseDateText(gPeriodStart);
-    if (!start) throw StartupFailure("display period start is not a date");
+    if (!start) throw StartupFailure("表示期間の開始日が日付になっていません。");
     gStartYear = start->year();
     gEndYear = gStartYear + 10;
 }
@@ -158,6 +159,8 @@ void StartApplication()
     ShowStartupSplash();                                   // 18
     BuildFamilyAnniversaryLabels();
     ShowStartupSplash();                                   // 19
+    // After the single-instance test: a running save's own files stay alone.
+    RepairEntryFolders();
     BuildDiaryDayIndex();
     BuildMemoDayIndex();
     ShowStartupSplash();                                   // 20

@@ -69,10 +69,12 @@ bool reloadAfterStoring()
     try {
         StartApplication();
         return true;
+    } catch (const FileRoutineError& e) {
+        reason = FileErrorReason(e.error);
     } catch (const std::exception& e) {
-        reason = QString::fromLocal8Bit(e.what());
+        reason = FileErrorReason(QString::fromUtf8(e.what()));
     } catch (...) {
-        reason = QStringLiteral("原因不明のエラー");
+        reason = FileErrorReason(QString());
     }
     const QString text = ComposeMessage({QStringLiteral("誕生日は保存しましたが、"),
                                          QStringLiteral("データの読み込み中にエラーが発生しました。"),

@@ -260,13 +260,13 @@ void Form4::Command1_Click()
     const QList<AnniversaryRow> rows = gridRows();
     if (refuseInvalidDates(rows)) return;
     QString reason;
-    if (!WriteFamilyAnniversaryList(rows, &reason)) return showSaveFailure(FamilyAnniversaryListPath(), reason);
+    if (!WriteFamilyAnniversaryList(rows, &reason)) return showSaveFailure(FamilyAnniversaryListPath(), FileErrorReason(reason));
     try {
         const PeriodYears years = AnniversaryPeriodYears();
         WriteAnniversaryRecords(ExpandAnniversaryRecords(RowsInDateOrder(rows), years.start, years.end), years.start);
         BuildFamilyAnniversaryLabels();
     } catch (const FileRoutineError& e) {
-        return showSaveFailure(e.path, e.error.description);
+        return showSaveFailure(e.path, FileErrorReason(e.error));
     }
     redrawCalendar();
     MsgBox(QStringLiteral("家族記念日を登録しました。"), Msg::OKOnly | Msg::Information);

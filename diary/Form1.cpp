@@ -27,6 +27,9 @@ Form1::Form1()
         Label1[i]->setGeometry(Picture1[i]->rect());
         Label1[i]->setAlignment(Qt::AlignCenter);
         Label1[i]->setWordWrap(true);
+        // The caption takes its own clicks: passed on to the tab below, one
+        // click would select the tab twice.
+        Label1[i]->setAttribute(Qt::WA_NoMousePropagation);
         OnClick(Label1[i], [i] {
             SelectMenuTab(i);
             DoEvents();

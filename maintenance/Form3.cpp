@@ -3,6 +3,7 @@
 #include "core/AppWindows.h"
 #include "core/Form70.h"
 #include "core/Messages.h"
+#include "core/SharedState.h"
 #include "core/StartUp.h"
 #include "daytexts/FamilyAnniversaries.h"
 #include "maintenance/HubSupport.h"
@@ -26,6 +27,7 @@ QLabel* driveLabel(QWidget* parent, const QString& caption, int top)
     return label;
 }
 
+<<<<<<< HEAD
 QPushButton* developerButton(QWidget* frame, const QString& caption, int left, int width, const QColor& colour)
 {
     auto* button = new QPushButton(caption, frame);
@@ -47,6 +49,8 @@ void createDeveloperFrame(Form3& f)
     f.Frame5->hide();
 }
 
+=======
+>>>>>>> main
 void wireLaunchButtons(Form3& f)
 {
     QObject::connect(f.Command11, &QPushButton::clicked, &f, [&f] { f.Command11_Click(); });
@@ -90,7 +94,19 @@ Form3::Form3()
     wireLaunchButtons(*this);
     CreateFontFrame(*this);
     CreateQuickButtonFrame(*this);
-    createDeveloperFrame(*this);
+    CreateDeveloperFrame(*this);
+}
+
+void Form3::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void Form3::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Frame5->setVisible(gDeveloperMode);
 }
 
 void Form3::hideFrames()

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -14,6 +16,10 @@
 #include <QRandomGenerator>
 #include <QStorageInfo>
 #include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,7 +61,8 @@ public:
         }
         std::vector<QAbstractButton*> buttons;
         for (const auto& c : choices) buttons.push_back(box.addButton(c.caption, c.role));
-        box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+        const bool second = (r.style & Msg::DefaultButton2) && buttons.size() > 1;
+        box.setDefaultButton(static_cast<QPushButton*>(second ? buttons[1] : buttons.front()));
         box.exec();
         for (size_t i = 0; i < buttons.size(); ++i)
             if (box.clickedButton() == buttons[i]) return choices[i].answer;
@@ -138,6 +145,63 @@ public:
     }
 };
 
+// POSIX calls, so that each failure keeps its own errno.
+class RealFiles : public FileService {
+public:
+    FileResult writeNew(const QString& path, const QByteArray& bytes) override
+    {
+        const QByteArray name = QFile::encodeName(path);
+        if (::unlink(name.constData()) != 0 && errno != ENOENT) return FileResult::failure(errno);
+        // A new name only: nothing placed there beforehand is written through.
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) return FileResult::failure(errno);
+        FileResult result = writeAll(fd, bytes);
+        if (result && ::fsync(fd) != 0) result = FileResult::failure(errno);
+        if (::close(fd) != 0 && result) result = FileResult::failure(errno);
+        return result;
+    }
+    FileResult rename(const QString& from, const QString& to) override
+    {
+        if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+            return FileResult::failure(errno);
+        syncFolderOf(to);
+        return {};
+    }
+    FileResult remove(const QString& path) override
+    {
+        if (::unlink(QFile::encodeName(path).constData()) != 0) return FileResult::failure(errno);
+        return {};
+    }
+
+private:
+    static FileResult writeAll(int fd, const QByteArray& bytes)
+    {
+        const char* data = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return FileResult::failure(errno);
+            }
+            if (n == 0) return FileResult::failure(ENOSPC);
+            data += n;
+            left -= n;
+        }
+        return {};
+    }
+    // The rename reaches the disk before the next one, so that files put in
+    // place one after another arrive in that order.
+    static void syncFolderOf(const QString& path)
+    {
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        ::fsync(fd);
+        ::close(fd);
+    }
+};
+
 QString& programFolderStorage()
 {
     static QString folder;
@@ -169,6 +233,17 @@ void InstallRealServices()
     s.shell = std::make_unique<RealShell>();
     s.dialogs = std::make_unique<RealDialogs>();
     s.system = std::make_unique<RealSystem>();
+    s.files = MakeRealFileService();
+}
+
+std::unique_ptr<FileService> MakeRealFileService()
+{
+    return std::make_unique<RealFiles>();
+}
+
+FileResult FileResult::failure(int errnoValue)
+{
+    return {false, errnoValue, qt_error_string(errnoValue)};
 }
 
 QString ProgramFolder()

@@ -17,7 +17,7 @@ install_missing() {
 }
 
 RUN_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-noto-cjk)
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev libreoffice-writer-nogui)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev libreoffice-writer-nogui poppler-utils)
 
 build() {
   cmake -S "$TOP" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null

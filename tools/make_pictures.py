@@ -20,7 +20,8 @@ Pictures written (store pictures are loaded by the picture store by index):
     bar_name.png     name plate between the copy button and the side menu, 96x40
     numerology_more.png  numerology window's button to the method's page, 280x32
     birthday_panel.png  birthday input panel background, 418x152
-    splash.png       splash and wait picture, 1000x640
+    splash.jpg       splash and wait picture, 1000x640 (JPEG: it decodes several
+                     times faster than the PNG, and it is shown at every start)
 """
 
 import math
@@ -445,7 +446,8 @@ def splash():
         book, "-compose", "over", "-composite",
         leaves, "-compose", "over", "-composite",
         title, "-compose", "over", "-composite", out)
-    finish(out, os.path.join(OUT, "splash.png"))
+    run(out, "-strip", "-quality", "92", "-sampling-factor", "4:4:4",
+        os.path.join(OUT, "splash.jpg"))
 
 
 def main():

@@ -171,6 +171,23 @@ TEST_F(FileRoutinesTest, CopyIntoAnUnwritableFolderLeavesTheOldFile)
               QStringList{QStringLiteral("a.jpg")});
 }
 
+TEST_F(FileRoutinesTest, ACopyCutShortByTheDiskIsRefusedAndLeavesTheOldFile)
+{
+    // The last part of the copy is smaller than a write buffer: it must not
+    // be taken as written when the system took only some of it.
+    const QString from = make(QStringLiteral("pics/big.jpg"), QByteArray(256 * 1024 + 1000, 'p'));
+    const QString to = make(QStringLiteral("Photo/PT2024/big.jpg"), "old");
+    RoutineError error;
+    {
+        const FileSizeLimit limit(256 * 1024 + 500);
+        EXPECT_FALSE(CopyFileComplete(from, to, &error));
+    }
+    EXPECT_EQ(ReadFileBytes(to), QByteArray("old"));
+    EXPECT_TRUE(error.description.contains(qt_error_string(EFBIG))) << error.description.toStdString();
+    EXPECT_EQ(QDir(path(QStringLiteral("Photo/PT2024"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("big.jpg")});
+}
+
 TEST_F(FileRoutinesTest, FolderSizeCountsEverythingBelowTheFolder)
 {
     QDir().mkpath(path(QStringLiteral("empty")));

@@ -106,4 +106,6 @@ TEST_F(FolderCopyTest, MissingSourceOrFailedFileIsReported)
     boxes->answer(Msg::OK);   // the failure
     EXPECT_EQ(CopyAppFolderTo(backup), FolderCopyResult::Failed);
     EXPECT_EQ(boxes->shown().back().style, Msg::OKOnly | Msg::Critical);
+    EXPECT_TRUE(boxes->shown().back().text.contains(QStringLiteral("アクセスする権限がありません。")))
+        << boxes->shown().back().text.toStdString();
 }

@@ -21,6 +21,20 @@
 // Texts in failure messages as text.
 static inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
+// Centre of a cell of the month calendar, in the grid's pixels.
+inline QPoint CalendarCellCentre(int row, int col)
+{
+    const FlexGrid& g = *form1().VSFlexGrid1;
+    return {TwipsToPx(g.cellLeft(col) + g.colWidth(col) / 2), TwipsToPx(g.cellTop(row) + g.rowHeight(row) / 2)};
+}
+
+// A click on a cell of the month calendar, as the user makes it.
+inline void ClickCalendarCell(int row, int col, Qt::MouseButton button = Qt::LeftButton,
+                              Qt::KeyboardModifiers keys = {})
+{
+    ClickAt(form1().VSFlexGrid1, CalendarCellCentre(row, col), button, keys);
+}
+
 class CalendarTest : public DiaryTest {
 protected:
     void SetUp() override
@@ -49,16 +63,12 @@ protected:
     FlexGrid& grid() { return *form1().VSFlexGrid1; }
 
     // Centre of a grid cell in the grid's pixels.
-    QPoint centre(int row, int col)
-    {
-        return {TwipsToPx(grid().cellLeft(col) + grid().colWidth(col) / 2),
-                TwipsToPx(grid().cellTop(row) + grid().rowHeight(row) / 2)};
-    }
+    QPoint centre(int row, int col) { return CalendarCellCentre(row, col); }
     QWidget* partAt(const QPoint& p) { return grid().childAt(p); }
 
     void clickCell(int row, int col, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {})
     {
-        ClickAt(&grid(), centre(row, col), button, keys);
+        ClickCalendarCell(row, col, button, keys);
     }
     void hoverCell(int row, int col) { MovePointerTo(&grid(), centre(row, col)); }
     void hoverWidget(QWidget* w) { MovePointerTo(w); }

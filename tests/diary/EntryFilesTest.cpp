@@ -344,3 +344,20 @@ TEST_F(EntryTest, AStyledTitleKeepsItsColourWhenTheSettingChanges)
     EXPECT_EQ(editor->text(), QStringLiteral("title\r\nbody more"));
     EXPECT_EQ(FormatAt(editor, 0).colour, 255);
 }
+
+TEST_F(EntryTest, ALoadOfTheOpenDayAgainShowsTheFileAsItIsNow)
+{
+    insertText(QStringLiteral("最初の文"));
+    ASSERT_TRUE(SaveDiaryEntry());
+    LoadShownDayEntryFile();
+    EXPECT_EQ(editor->text(), QStringLiteral("最初の文"));
+    // Typed text is replaced by the file, as a discard does.
+    insertText(QStringLiteral("追記"));
+    LoadShownDayEntryFile();
+    EXPECT_EQ(editor->text(), QStringLiteral("最初の文"));
+    // A file written by someone else since is read again.
+    WriteFileBytes(entryPath(2024, 5, 15), "{\\rtf1\\ansi\\ansicpg932 \\'95\\'ca\\'82\\'cc\\'93\\'fa}");
+    LoadShownDayEntryFile();
+    EXPECT_EQ(editor->text(), QStringLiteral("別の日"));
+    EXPECT_FALSE(EntryIsModified());
+}

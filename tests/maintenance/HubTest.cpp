@@ -101,7 +101,12 @@ TEST_F(HubTest, LaunchersCloseTheOpenFrameExceptThePhotoCleanUp)
         {"anniversaries", [&] { hub.Command17_Click(); }, true},
         {"export", [&] { hub.Command9_Click(); }, true},
         {"import", [&] { hub.Command10_Click(); }, true},
-        {"photo clean-up", [&] { hub.Command20->click(); }, false},
+        {"photo clean-up",
+         [&] {
+             boxes->answer(Msg::OK);  // nothing in the store to delete
+             hub.Command20->click();
+         },
+         false},
     };
     for (const Case& c : cases) {
         for (int frame : {1, 2}) {

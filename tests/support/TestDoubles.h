@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -90,6 +91,33 @@ public:
     DriveSpace space{500.0 * 1024 * 1024 * 1024, 120.5 * 1024 * 1024 * 1024, true};
 };
 
+// The real file steps, recorded; any one of them can be made to fail with
+// an errno value instead of running.
+class FaultyFiles : public FileService {
+public:
+    enum class Kind { Write, Rename, Remove };
+    struct Step {
+        Kind kind;
+        QString path;  // the file written, renamed or removed
+    };
+    FaultyFiles() : real_(MakeRealFileService()) {}
+    FileResult writeNew(const QString& path, const QByteArray& bytes) override;
+    FileResult rename(const QString& from, const QString& to) override;
+    FileResult remove(const QString& path) override;
+
+    // Fails the step with this number, counted from 0 over the steps still to come.
+    void failStep(int fromNow, int errnoValue);
+    // Fails every write from now on (0: none).
+    void failWrites(int errnoValue) { failWrites_ = errnoValue; }
+    std::vector<Step> steps;
+
+private:
+    std::optional<FileResult> fault(Kind kind, const QString& path);
+    std::unique_ptr<FileService> real_;
+    std::vector<std::pair<size_t, int>> planned_;
+    int failWrites_ = 0;
+};
+
 // Records the steps of long work; answers "cancelled" once `cancelAfter`
 // steps are done (never when negative).
 class RecordingProgress : public ProgressService {
@@ -132,6 +160,7 @@ protected:
     ScriptedDialogs* dialogs = nullptr;
     FakeSystem* system = nullptr;
     RecordingProgress* progress = nullptr;
+    FaultyFiles* files = nullptr;
 
 private:
     QTemporaryDir root_;
@@ -151,6 +180,20 @@ private:
     QString folder_;
     bool immutable_ = false;
     bool active_ = false;
+};
+
+// While it lives, the process cannot make a file longer than `bytes`: a
+// write past it fails with EFBIG, as a write does on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long before_ = 0;
+    void (*handler_)(int) = nullptr;
 };
 
 // Test data committed with the tests.
