@@ -27,30 +27,6 @@ QLabel* driveLabel(QWidget* parent, const QString& caption, int top)
     return label;
 }
 
-<<<<<<< HEAD
-QPushButton* developerButton(QWidget* frame, const QString& caption, int left, int width, const QColor& colour)
-{
-    auto* button = new QPushButton(caption, frame);
-    PlaceTwips(button, left, 180, width, 375);
-    SetBackColor(button, colour);
-    return button;
-}
-
-void createDeveloperFrame(Form3& f)
-{
-    f.Frame5 = new QGroupBox(QStringLiteral("For QUENT"), &f);
-    PlaceTwips(f.Frame5, 9060, 60, 5055, 675);
-    f.Command14 = developerButton(f.Frame5, QStringLiteral("全DB表示"), 60, 1875, QColor(255, 128, 255));
-    f.Command18 = developerButton(f.Frame5, QStringLiteral("Dtの全DB表示"), 1980, 1755, QColor(255, 128, 255));
-    f.Command8 = developerButton(f.Frame5, QStringLiteral("Hide"), 3900, 675, QColor(255, 255, 192));
-    QObject::connect(f.Command14, &QPushButton::clicked, &f, [] { ShowRecordDump(); });
-    QObject::connect(f.Command18, &QPushButton::clicked, &f, [] { ShowDayIndexDump(); });
-    QObject::connect(f.Command8, &QPushButton::clicked, &f, [] { HideDumpGrid(); });
-    f.Frame5->hide();
-}
-
-=======
->>>>>>> main
 void wireLaunchButtons(Form3& f)
 {
     QObject::connect(f.Command11, &QPushButton::clicked, &f, [&f] { f.Command11_Click(); });
