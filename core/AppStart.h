@@ -6,3 +6,6 @@ bool StartDiaryProcess();
 // The Windows font names of the stored entries, shown with the installed
 // Japanese fonts.
 void InstallFontSubstitutions();
+// Qt's own dialogs (colours, files, folders) in Japanese; false when the
+// translations are not installed, and the dialogs stay in English.
+bool InstallQtTranslations();

@@ -66,6 +66,7 @@ Form4::Form4()
 
     Frame1 = new QGroupBox(QStringLiteral("日付入力"), this);
     PlaceTwips(Frame1, 6600, 1300, 3600, 2700);
+    Frame1->setAutoFillBackground(true);  // the panel lies over the grid
     for (int i = 1; i <= 3; ++i) {
         Combo1[i] = new QComboBox(Frame1);
         Combo1[i]->setEditable(true);

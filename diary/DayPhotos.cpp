@@ -27,6 +27,7 @@ constexpr int kFirstLeft = 420;
 constexpr int kGap = 75;
 constexpr double kEmptyWidth = 1785;
 constexpr int kResetHeight = 1000;
+constexpr int kLoadingNoticeLeft = 2020;  // the photo notice's place while a day's photos load
 
 struct SlotPlace {
     double left = 0;
@@ -116,7 +117,7 @@ void createLabels(Form1& page)
     FitTextToLabel(page.Label20, page.Label20->font().pointSizeF());
     page.Label6->setParent(page.Frame13);
     SetBackColor(page.Label6, QColor(255, 255, 0));
-    PlaceTwips(page.Label6, 2020, 600, 3300, 285);
+    PlaceTwips(page.Label6, kLoadingNoticeLeft, 600, 3300, 285);
     page.Label6->hide();
 }
 
@@ -253,7 +254,7 @@ void LoadDayPhotos(int photoRecNo)
     }
 }
 
-void LoadShownDayPhotos()
+void LoadShownDayPhotos(double noticePause)
 {
     Form1& f = form1();
     for (QString& p : gDayPhotoPaths) p.clear();
@@ -264,9 +265,12 @@ void LoadShownDayPhotos()
     }
     f.Label20->hide();
     f.Label6->setText(QStringLiteral("写真を読み込んでいます。"));
+    f.Label6->move(TwipsToPx(kLoadingNoticeLeft), f.Label6->y());
     f.Label6->show();
+    f.Label6->repaint();  // seen while the pictures load
     LoadDayPhotos(gPhotoRecNo);
     LayoutPhotoFrames();
+    if (noticePause > 0) WaitSeconds(noticePause, WaitMode::HoldUserInput);
     f.Label6->hide();
 }
 

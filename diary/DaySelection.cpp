@@ -105,7 +105,7 @@ void openDay(const QDate& d)
     PlaceSelectionFrame(gSelectedCell);
     ShowSelectedDayEntry();
     HideWindow(form5());
-    LoadShownDayPhotos();
+    LoadShownDayPhotos(0.1);
     for (int i = 1; i <= 2; ++i) SetBackColor(f.Command1[i], kButtonFace);
 }
 

@@ -298,7 +298,7 @@ void ShowShownDayTexts()
     const int y = gShownDate.Year, m = gShownDate.Month, d = gShownDate.Day;
     const QString family = gAnniversaryText(y, m, d);
     f.Label7->setText(family.isEmpty() ? QStringLiteral("未登録") : family);
-    f.Label8->setText(gPublicAnniversaries(m, d));
+    f.Label8->setText(PublicDayName(y, m, d));
     f.Label4->setText(DailyTheme(m, d));
     f.Text2->setPlainText(gMonthlyMessages(y, m));
 }

@@ -93,6 +93,10 @@ void LayOutEditorSide(Form1& f)
         f.Text3[i]->setAlignment(Qt::AlignCenter);
         f.Text3[i]->setFrame(false);
         f.Text3[i]->raise();
+        // A click on an overlay is a click on the editor below it: the
+        // overlays go and the caret stands in the entry, ready for typing.
+        f.Text3[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        f.Text3[i]->setFocusPolicy(Qt::NoFocus);
     }
     f.Text4 = new QLineEdit(QStringLiteral("保存しました。"), f.Frame3);
     f.Text4->setReadOnly(true);

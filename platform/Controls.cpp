@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -100,14 +101,44 @@ QFont FontFittingText(QFont font, const QString& text, const QSize& box, bool wr
     return font;
 }
 
-void FitTextToLabel(QLabel* label, double designPoints, int widthPx)
+void FitTextToLabel(QLabel* label, double designPoints)
 {
     QFont font = label->font();
     font.setPointSizeF(designPoints);
     QSize box = label->contentsRect().size();
-    if (widthPx >= 0) box.setWidth(widthPx);
     box -= QSize(2 * label->margin(), 2 * label->margin());
     label->setFont(FontFittingText(font, label->text(), box, label->wordWrap()));
+}
+
+namespace {
+
+// A notice comes to the front each time it shows: a panel raised meanwhile
+// must not hide it.
+class RaiseOnShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) static_cast<QWidget*>(watched)->raise();
+        return false;
+    }
+};
+
+}  // namespace
+
+QLabel* NewNoticeBox(QWidget* parent)
+{
+    auto* notice = new QLabel(parent);
+    notice->installEventFilter(new RaiseOnShow(notice));
+    SetBackColor(notice, QColor(0, 192, 192));
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPointSizeF(15.75);
+    font.setBold(true);
+    notice->setFont(font);
+    notice->hide();
+    return notice;
 }
 
 Shape::Shape(QWidget* parent) : QWidget(parent)

@@ -23,9 +23,11 @@ void SetForeColor(QWidget* widget, const QColor& color);
 // `wrap` into its width and height.
 QFont FontFittingText(QFont font, const QString& text, const QSize& box, bool wrap = false);
 // Gives the label its design font size, or the largest smaller one at which
-// its text shows whole; `widthPx` counts instead of the label's own width
-// when part of the label is covered.
-void FitTextToLabel(QLabel* label, double designPoints, int widthPx = -1);
+// its text shows whole.
+void FitTextToLabel(QLabel* label, double designPoints);
+// A notice box of the diary's pages: bold "ＭＳ Ｐゴシック" 15.75 pt on
+// RGB(0, 192, 192), hidden until a notice shows and then in front.
+QLabel* NewNoticeBox(QWidget* parent);
 
 // A rectangle outline over other controls; the mouse passes through it.
 class Shape : public QWidget {

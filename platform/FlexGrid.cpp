@@ -161,6 +161,8 @@ public:
         } else {
             auto* combo = new ListEditor(parent);
             combo->setEditable(list.startsWith(QLatin1Char('|')));
+            // Free text is stored as typed: no completion to a listed entry.
+            if (combo->isEditable()) combo->setCompleter(nullptr);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->addItems(list.split(QLatin1Char('|'), Qt::SkipEmptyParts));
             auto* self = const_cast<FlexGridDelegate*>(this);

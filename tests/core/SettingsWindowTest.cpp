@@ -147,7 +147,9 @@ TEST_F(SettingsWindowTest, PeriodStartSetsTheFirstOfItsYearAndTheEndTenYearsLate
         // The calendar tables reach a year past the end: it must stay a four-digit year.
         {QStringLiteral("9988/6/1"), true, QStringLiteral("9988/01/01"), QStringLiteral("9998/12/31")},
         {QStringLiteral("9995/6/1"), false, QStringLiteral("9988/01/01"), QStringLiteral("9998/12/31")},
-        {QStringLiteral("1/1/1"), false, QStringLiteral("9988/01/01"), QStringLiteral("9998/12/31")},
+        {QStringLiteral("0001/1/1"), false, QStringLiteral("9988/01/01"), QStringLiteral("9998/12/31")},
+        // A two-digit year is one of 1930..2029.
+        {QStringLiteral("25/4/1"), true, QStringLiteral("2025/01/01"), QStringLiteral("2035/12/31")},
     };
     for (const Case& c : cases) {
         const std::string what = c.typed.toStdString();

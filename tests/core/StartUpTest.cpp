@@ -1,10 +1,15 @@
+#include <QAbstractButton>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLockFile>
 #include <QSysInfo>
 #include <gtest/gtest.h>
 
+#include "core/AppStart.h"
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
 #include "core/MDIForm1.h"
@@ -126,4 +131,31 @@ TEST_F(StartUpTest, TodayIsReadOnceAcrossMidnight)
     EXPECT_EQ(gRunToday, QDate(2024, 12, 31));
     EXPECT_EQ(form1().Label9[1]->text(), QStringLiteral("2024年"));
     EXPECT_EQ(form1().Label9[2]->text(), QStringLiteral("12月31日"));
+}
+
+// Qt's own dialogs, as the colour and folder choices open them.
+TEST(QtTranslationsTest, QtsDialogsSpeakJapanese)
+{
+    ASSERT_TRUE(InstallQtTranslations());
+    auto texts = [](QDialog& dialog) {
+        QStringList all;
+        for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) all << b->text();
+        for (const QLabel* l : dialog.findChildren<QLabel*>()) all << l->text();
+        return all.join(u'\n');
+    };
+    QColorDialog colours;
+    colours.setOption(QColorDialog::DontUseNativeDialog);
+    const QString colourTexts = texts(colours);
+    EXPECT_TRUE(colourTexts.contains(QStringLiteral("キャンセル"))) << colourTexts.toStdString();
+    EXPECT_TRUE(colourTexts.contains(QStringLiteral("基本カラー"))) << colourTexts.toStdString();
+    EXPECT_FALSE(colourTexts.contains(QStringLiteral("Cancel"))) << colourTexts.toStdString();
+
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    const QString fileTexts = texts(files);
+    EXPECT_FALSE(fileTexts.contains(QStringLiteral("Look in"))) << fileTexts.toStdString();
+    EXPECT_FALSE(fileTexts.contains(QStringLiteral("File name"))) << fileTexts.toStdString();
+    // The kinds of the listed entries.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("フォルダー"));
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "%1 File"), QStringLiteral("%1 ファイル"));
 }

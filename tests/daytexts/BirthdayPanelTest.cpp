@@ -84,6 +84,7 @@ TEST_F(BirthdayPanelTest, OkStoresTheBirthdayInBothFieldsReloadsAndShowsTheNumbe
         int number;
     };
     const Case cases[] = {
+        {"85", "1", "6", "1985/01/06", "85/1/6", 3},  // a two-digit year
         {"1948", "11", "16", "1948/11/16", "1948/11/16", 4},
         {"1948", "1", "6", "1948/01/06", "1948/1/6", 11},
     };

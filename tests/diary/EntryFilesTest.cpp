@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -260,6 +261,25 @@ TEST_F(EntryTest, AnEmptyDayShowsTheOverlaysAndADayWithEntryHidesThem)
     ASSERT_TRUE(openDay(2024, 5, 15));
     EXPECT_FALSE(page->Text3[2]->isVisibleTo(page));
     EXPECT_EQ(editor->backColor(), 15527148);
+}
+
+// The click goes to the window at the overlay's point, as a person's does.
+TEST_F(EntryTest, AClickOnTheNoEntryOverlayPutsTheCaretInTheEditorForTyping)
+{
+    ASSERT_TRUE(openDay(2024, 5, 16));
+    QWidget* top = page->window();
+    top->show();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    ASSERT_TRUE(page->Text3[2]->isVisible());
+    const QPoint at = page->Text3[2]->mapTo(top, page->Text3[2]->rect().center());
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(page->Text3[1]->isVisibleTo(page));
+    EXPECT_FALSE(page->Text3[2]->isVisibleTo(page));
+    EXPECT_TRUE(editor->hasFocus());
+    for (const char c : {'a', 'b', 'c'}) QTest::keyClick(top->windowHandle(), c);
+    EXPECT_EQ(editor->text(), QStringLiteral("abc"));
+    EXPECT_TRUE(EntryIsModified());
 }
 
 TEST_F(EntryTest, TypingIntoAnEmptyEditorUsesTheStandardFormat)

@@ -1,8 +1,11 @@
 #include <QImage>
+#include <QTest>
+#include <QTimer>
 
 #include "diary/DayPhotos.h"
 #include "diary/PhotoStore.h"
 #include "platform/Cp932.h"
+#include "platform/Twips.h"
 #include "tests/diary/PhotoMemoFixture.h"
 
 namespace {
@@ -49,6 +52,33 @@ TEST_F(PhotoStoreTest, FirstPhotoOfADayAppendsARecordAndLinksTheDay)
     EXPECT_EQ(markCellText(day).count(QStringLiteral("■")), 1);
     EXPECT_EQ(form1().コメント表示->text(), QStringLiteral("指定の写真を保存しました。"));
     EXPECT_FALSE(form1().Label6->isVisible());
+}
+
+// The saved-photo notice blinks over the photo frame, then the box goes back
+// to its place.
+TEST_F(PhotoStoreTest, TheSavedNoticeBlinksOverThePhotoFrame)
+{
+    Form1& f = form1();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QLabel* notice = f.コメント表示;
+    const QRect frame(f.Frame13->mapTo(&f, QPoint(0, 0)), f.Frame13->size());
+    std::vector<QRect> shownAt;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (notice->isVisible() && f.childAt(notice->geometry().center()) == notice) shownAt.push_back(notice->geometry());
+    });
+    timer.start(0);
+    f.Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("IMG.JPG")));
+    timer.stop();
+    ASSERT_FALSE(shownAt.empty());
+    for (const QRect& r : shownAt) {
+        EXPECT_EQ(r.left(), frame.left());
+        EXPECT_EQ(r.width(), frame.width());
+        EXPECT_LE(std::abs(r.center().y() - frame.center().y()), 1);
+    }
+    EXPECT_LE(notice->fontMetrics().horizontalAdvance(QStringLiteral("指定の写真を保存しました。")), frame.width());
+    EXPECT_EQ(notice->geometry(), QRect(TwipsToPx(2580), TwipsToPx(4080), TwipsToPx(9315), TwipsToPx(465)));
 }
 
 TEST_F(PhotoStoreTest, LaterPhotosOfTheDayRewriteItsRecordAndKeepReplacedCopies)

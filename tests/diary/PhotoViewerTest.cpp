@@ -1,10 +1,27 @@
+#include <QTest>
+#include <QTimer>
+
 #include "diary/DayPhotos.h"
 #include "diary/Form5.h"
 #include "diary/PhotoStore.h"
 #include "core/MDIForm1.h"
 #include "core/Messages.h"
+#include "platform/Twips.h"
 #include "tests/diary/PhotoMemoFixture.h"
 #include "tests/support/PointerInput.h"
+
+// Counts the paints of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
 
 class PhotoViewerTest : public PhotoDayTest {
 protected:
@@ -102,6 +119,35 @@ TEST_F(PhotoViewerTest, SlotsTakeTheirWidthFromThePictureAndStandInARow)
         EXPECT_DOUBLE_EQ(PhotoSlotWidth(slot), 1785);
         EXPECT_DOUBLE_EQ(PhotoSlotLeft(slot), 420 + (slot - 1) * 1860);
     }
+}
+
+// What the page shows while a day's photos load, as a day selection loads them.
+TEST_F(PhotoViewerTest, TheLoadingNoticeStandsAtItsPlaceAndIsPaintedWhileThePhotosLoad)
+{
+    Form1& page = form1();
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    storeDay({{1, QStringLiteral("landscape.jpg")}});
+    QLabel* notice = page.Label6;
+    notice->move(0, notice->y());  // where a click on a slot leaves it
+    struct Seen {
+        bool shown = false;
+        QString text;
+        int left = -1;
+    } seen;
+    PaintCounter paints;
+    notice->installEventFilter(&paints);
+    QTimer::singleShot(0, &page, [&] { seen = {notice->isVisible(), notice->text(), notice->x()}; });
+    const qint64 before = waits->waitedMs();
+    LoadShownDayPhotos(0.1);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, QStringLiteral("写真を読み込んでいます。"));
+    EXPECT_EQ(seen.left, TwipsToPx(2020));
+    EXPECT_GT(paints.count, 0);
+    EXPECT_EQ(waits->waitedMs() - before, 100);
+    EXPECT_GT(waits->inputHeldWaits(), 0);
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(gDayPhotoCount, 1);
 }
 
 TEST_F(PhotoViewerTest, MissingOrBadStoredPhotoShowsAnEmptySlot)
