@@ -67,25 +67,19 @@ void ClickAt(QWidget* control, Qt::MouseButton button, Qt::KeyboardModifiers key
 void ClickAt(QWidget* control, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers keys)
 {
     const WindowPoint p = throughWindow(control, at);
-    if (!p.window) return;
-    QTest::mouseMove(p.window, p.at);
-    QTest::mouseClick(p.window, button, keys, p.at);
+    if (p.window) QTest::mouseClick(p.window, button, keys, p.at);
 }
 
 void DoubleClickAt(QWidget* control, QPoint at)
 {
     const WindowPoint p = throughWindow(control, at);
-    if (!p.window) return;
-    QTest::mouseMove(p.window, p.at);
-    QTest::mouseDClick(p.window, Qt::LeftButton, {}, p.at);
+    if (p.window) QTest::mouseDClick(p.window, Qt::LeftButton, {}, p.at);
 }
 
 void PressAt(QWidget* control, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers keys)
 {
     const WindowPoint p = throughWindow(control, at);
-    if (!p.window) return;
-    QTest::mouseMove(p.window, p.at);
-    QTest::mousePress(p.window, button, keys, p.at);
+    if (p.window) QTest::mousePress(p.window, button, keys, p.at);
 }
 
 void ReleaseAt(QWidget* control, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers keys)

@@ -7,6 +7,8 @@
 // Points are in the coordinates of `control` (its centre when left out); the
 // control's top-level window is shown first when it is hidden. A point that
 // lies outside the window, or a control that cannot be seen, fails the test.
+// A click does not move the pointer first (no hover runs, no pending events
+// run before it); MovePointerTo does that where a test wants it.
 #include <QPoint>
 #include <Qt>
 
