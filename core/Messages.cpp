@@ -183,5 +183,5 @@ void DoEvents(WaitMode mode)
 
 void ShowMouseHelp(const QString& text)
 {
-    mdiForm1().Label1->setText(text);
+    mdiForm1().showHelpText(text);
 }

@@ -114,6 +114,7 @@ void createLabels(Form1& page)
         QStringLiteral("画像ファイルをドラッグ＆ドロップするか,Shift+クリックで画像ファイルを選択してください。"));
     SetForeColor(page.Label20, QColor(128, 128, 128));
     PlaceTwips(page.Label20, kFirstLeft, 0, 7500, 180);
+    FitTextToLabel(page.Label20, page.Label20->font().pointSizeF());
     page.Label6->setParent(page.Frame13);
     SetBackColor(page.Label6, QColor(255, 255, 0));
     PlaceTwips(page.Label6, kLoadingNoticeLeft, 600, 3300, 285);

@@ -23,10 +23,7 @@ QPushButton* developerButton(QWidget* frame, const QString& caption, int left, i
 {
     auto* button = new QPushButton(caption, frame);
     PlaceTwips(button, left, 180, width, 375);
-    // Flat, so that the face shows the colour itself rather than a shade of it.
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #8c8c8c; "
-                                         "border-radius: 3px; } QPushButton:pressed { border-width: 2px; }")
-                              .arg(colour.name()));
+    SetBackColor(button, colour);
     return button;
 }
 

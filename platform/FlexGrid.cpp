@@ -85,6 +85,16 @@ void PaintCellFace(QPainter& p, const QRect& r, const FlexGrid::Look& look, cons
     p.drawText(inner, flags, look.text);
 }
 
+// The editor is a child of the grid's area, whose colours (those of the
+// space beyond the cells) it would take otherwise: it shows the cell's own.
+void PaintEditorLikeCell(QWidget* editor, const FlexGrid::Look& look)
+{
+    QPalette p = editor->palette();
+    for (QPalette::ColorRole face : {QPalette::Base, QPalette::Window, QPalette::Button}) p.setColor(face, look.back);
+    for (QPalette::ColorRole ink : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) p.setColor(ink, look.fore);
+    editor->setPalette(p);
+}
+
 }  // namespace
 
 // The fixed row and column: header views that draw their sections like cells
@@ -164,6 +174,7 @@ public:
             editor = combo;
         }
         editor->setFont(owner_->fontOf(index.row() + owner_->fixedRows_, index.column() + owner_->fixedCols_));
+        PaintEditorLikeCell(editor, owner_->lookOf(index.row() + owner_->fixedRows_, index.column() + owner_->fixedCols_));
         return editor;
     }
 

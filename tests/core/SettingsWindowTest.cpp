@@ -18,6 +18,7 @@
 #include "platform/Controls.h"
 #include "platform/Cp932.h"
 #include "platform/Twips.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/TestDoubles.h"
 
 namespace {
@@ -164,6 +165,20 @@ TEST_F(SettingsWindowTest, PeriodStartSetsTheFirstOfItsYearAndTheEndTenYearsLate
             EXPECT_EQ(grid().cellBackColor(9, kColShown), NumberFromColor(PaletteColor(12))) << what;
         }
     }
+}
+
+TEST_F(SettingsWindowTest, CellEditorShowsTheCellsColours)
+{
+    click(1, kColShown);
+    const QPoint p = centre(1, kColShown);
+    QWidget* w = partAt(p);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, w->mapFrom(&grid(), p));
+    QApplication::processEvents();
+    auto* editor = openEditor<QLineEdit>();
+    ASSERT_NE(editor, nullptr);
+    const QColor back = ColourOnScreen(editor, QPoint(editor->width() - 4, editor->height() / 2));
+    EXPECT_EQ(back, QColor(255, 255, 255)) << back.name().toStdString();
+    EXPECT_EQ(editor->palette().color(QPalette::Text), QColor(0, 0, 0));
 }
 
 TEST_F(SettingsWindowTest, OnlyValueCellsOtherThanTheEndDateCanBeEdited)

@@ -19,6 +19,7 @@
 #include "core/StartUp.h"
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/TestDoubles.h"
 
 namespace {
@@ -167,7 +168,7 @@ TEST_F(BirthdayPanelTest, CancelAndCloseMarkStoreNothingAndThePanelComesBackAtTh
         if (cancel)
             page->Picture5_Click();
         else
-            QTest::mouseClick(page->Label18, Qt::LeftButton);
+            ClickAt(page->Label18);
         EXPECT_FALSE(panelShown()) << cancel;
         EXPECT_EQ(settingsFile(), before);
         EXPECT_TRUE(gSettingValues[17].isEmpty());
@@ -180,15 +181,18 @@ TEST_F(BirthdayPanelTest, CancelAndCloseMarkStoreNothingAndThePanelComesBackAtTh
 
 TEST_F(BirthdayPanelTest, CloseMarkTooltipKeepsItsStateUntilThePointerMovesOnThePanel)
 {
-    page->Label18_MouseMove();
-    EXPECT_TRUE(!page->Label19->isHidden());
+    MovePointerTo(page->Label18);
+    EXPECT_TRUE(page->Label19->isVisible());
     EXPECT_EQ(page->Label19->text(), S("メッセージを閉じます。"));
-    page->Label18_Click();
+    ClickAt(page->Label18);
     EXPECT_FALSE(panelShown());
     ShowBirthdayInputPanel();
-    EXPECT_TRUE(!page->Label19->isHidden());
-    page->Picture3_MouseMove();
-    EXPECT_FALSE(!page->Label19->isHidden());
+    EXPECT_TRUE(page->Label19->isVisible());
+    // On the panel, clear of its boxes, texts and buttons.
+    const QPoint onPanel(12, 140);
+    ASSERT_EQ(ControlUnderPointer(page->Picture3, onPanel), page->Picture3);
+    MovePointerTo(page->Picture3, onPanel);
+    EXPECT_FALSE(page->Label19->isVisible());
 }
 
 TEST_F(BirthdayPanelTest, OkSavesTheOpenEntryBeforeTheReloadReplacesIt)

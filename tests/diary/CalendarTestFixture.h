@@ -15,6 +15,7 @@
 #include "diary/Calendar.h"
 #include "diary/Form1.h"
 #include "platform/Twips.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/TestDoubles.h"
 
 // Texts in failure messages as text.
@@ -31,11 +32,7 @@ inline QPoint CalendarCellCentre(int row, int col)
 inline void ClickCalendarCell(int row, int col, Qt::MouseButton button = Qt::LeftButton,
                               Qt::KeyboardModifiers keys = {})
 {
-    FlexGrid& g = *form1().VSFlexGrid1;
-    const QPoint p = CalendarCellCentre(row, col);
-    QWidget* part = g.childAt(p);
-    ASSERT_NE(part, nullptr);
-    QTest::mouseClick(part, button, keys, part->mapFrom(&g, p));
+    ClickAt(form1().VSFlexGrid1, CalendarCellCentre(row, col), button, keys);
 }
 
 class CalendarTest : public DiaryTest {
@@ -53,6 +50,7 @@ protected:
         ResetDayIndex();
         gAnniversaryText.redim({{{2018, 2029}, {1, 12}, {1, 31}}});
         setToday(2019, 5, 15);
+        mdiForm1().setGeometryTwips(90, 75, 15000, 10100);
         mdiForm1().show();
         ShowWindowMaximised(form1());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&mdiForm1()));
@@ -72,23 +70,8 @@ protected:
     {
         ClickCalendarCell(row, col, button, keys);
     }
-    void hoverCell(int row, int col)
-    {
-        const QPoint p = centre(row, col);
-        QWidget* part = partAt(p);
-        ASSERT_NE(part, nullptr);
-        // A move to where the pointer already is would not be reported.
-        QTest::mouseMove(part, part->mapFrom(&grid(), p + QPoint(1, 1)));
-        QTest::mouseMove(part, part->mapFrom(&grid(), p));
-    }
-    // A pointer move over a control, delivered to it alone, as the window
-    // system does when nothing covers it.
-    void hoverWidget(QWidget* w)
-    {
-        const QPointF at = w->rect().center();
-        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &move);
-    }
+    void hoverCell(int row, int col) { MovePointerTo(&grid(), centre(row, col)); }
+    void hoverWidget(QWidget* w) { MovePointerTo(w); }
     QString mouseHelp() { return mdiForm1().Label1->text(); }
 
     // The grid row and column of cell k's day number.

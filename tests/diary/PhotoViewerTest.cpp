@@ -4,8 +4,11 @@
 #include "diary/DayPhotos.h"
 #include "diary/Form5.h"
 #include "diary/PhotoStore.h"
+#include "core/MDIForm1.h"
+#include "core/Messages.h"
 #include "platform/Twips.h"
 #include "tests/diary/PhotoMemoFixture.h"
+#include "tests/support/PointerInput.h"
 
 // Counts the paints of the widgets it watches.
 class PaintCounter : public QObject {
@@ -206,4 +209,26 @@ TEST_F(PhotoViewerTest, DialogChoiceIsStoredForTheSlot)
     form1().Image1_MouseDown(2, MouseArgs{MouseButton::Left, ShiftState::Shift, 0, 0});
     EXPECT_EQ(pathField(photoFile(), 1, 2), EncodeTextField(QStringLiteral("PT2024\\選んだ.gif"), 128));
     EXPECT_DOUBLE_EQ(PhotoSlotWidth(2), 1005);
+}
+
+TEST_F(PhotoViewerTest, EachSlotExplainsItselfAndTheFrameAroundThemEmptiesTheLine)
+{
+    mdiForm1().setGeometryTwips(90, 75, 15000, 10100);
+    ShowWindowMaximised(form1());
+    Form1& f = form1();
+    const char* const help[] = {
+        "ここにドラッグアンドドロップすると画像を読み込みます。",
+        "Shift+クリックでファイル選択メニューから画像を読み込みます。",
+        "読込可能なファイルの拡張子は bmp , gif, jpg, jpeg, wmf, ico　です。",
+        "フォーマットが一致していない場合、読込が出来ない場合があります。",
+    };
+    // Below the slots, on the frame itself.
+    const QPoint onFrame(3, f.Frame13->height() - 3);
+    ASSERT_EQ(ControlUnderPointer(f.Frame13, onFrame), f.Frame13);
+    for (int i = 1; i <= 4; ++i) {
+        MovePointerTo(f.Image1[i]);
+        EXPECT_EQ(mdiForm1().Label1->text(), QString::fromUtf8(help[i - 1])) << i;
+        MovePointerTo(f.Frame13, onFrame);
+        EXPECT_EQ(mdiForm1().Label1->text(), QString()) << i;
+    }
 }
