@@ -229,7 +229,9 @@ void FinishInterruptedDataSwap()
     if (ok) ok = finish(p, out);
     if (ok) return;
     tellUnfinishedSwap(out);
-    throw StartupFailure("an interrupted swap of the data folders could not be finished");
+    StartupFailure failure(QStringLiteral("前回のデータのインポートの続きを実行できませんでした。"), out.path, out.cause);
+    failure.alreadyTold = true;
+    throw failure;
 }
 
 void SetDataSwapProbe(std::function<bool(const QString& step)> probe_)

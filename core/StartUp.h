@@ -12,6 +12,7 @@ struct StartupFailure : std::runtime_error {
     QString what;
     QString path;
     QString reason;
+    bool alreadyTold = false;  // the failing step showed its own message
 };
 
 // Loads and reloads everything; shows the diary page on today. Errors end it

@@ -22,6 +22,9 @@
 
 namespace {
 
+// The drop hint's own size, lowered where its text would not show whole.
+constexpr double kDropHintPoints = 9.0;
+
 constexpr int kSlotTop = 180;
 constexpr int kFirstLeft = 420;
 constexpr int kGap = 75;
@@ -114,7 +117,7 @@ void createLabels(Form1& page)
         QStringLiteral("画像ファイルをドラッグ＆ドロップするか,Shift+クリックで画像ファイルを選択してください。"));
     SetForeColor(page.Label20, QColor(128, 128, 128));
     PlaceTwips(page.Label20, kFirstLeft, 0, 7500, 180);
-    FitTextToLabel(page.Label20, page.Label20->font().pointSizeF());
+    FitTextToLabel(page.Label20, kDropHintPoints);
     page.Label6->setParent(page.Frame13);
     SetBackColor(page.Label6, QColor(255, 255, 0));
     PlaceTwips(page.Label6, kLoadingNoticeLeft, 600, 3300, 285);
@@ -260,6 +263,8 @@ void LoadShownDayPhotos(double noticePause)
     for (QString& p : gDayPhotoPaths) p.clear();
     if (gPhotoRecNo < 1) {
         ResetPhotoFrames();
+        // Fitted again as it shows: the page's fonts may have changed since.
+        FitTextToLabel(f.Label20, kDropHintPoints);
         f.Label20->show();
         return;
     }
