@@ -5,6 +5,6 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (!StartDiaryProcess()) return 0;
+    if (const auto exitCode = StartDiaryProcess()) return *exitCode;
     return app.exec();
 }

@@ -1,12 +1,12 @@
 // The start-up index build against the same work done raw: one read of each
 // record file and one existence test per day slot.
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
 #include "bench/BenchData.h"
+#include "bench/BenchRatio.h"
 #include "core/DayIndex.h"
 #include "core/RecordFiles.h"
 #include "core/SharedState.h"
@@ -14,26 +14,11 @@
 
 namespace {
 
-constexpr int kStartYear = 2024;
-
-// The generated program folder, made once for all runs.
-void useGeneratedFolder()
-{
-    static QTemporaryDir root;
-    static const QString folder = [] {
-        const QString f = root.path() + QStringLiteral("/トワツヅリ/");
-        GenerateProgramFolder(f, kStartYear);
-        gSettingValues[9] = QStringLiteral("%1/01/01").arg(kStartYear);
-        gSettingValues[10] = QStringLiteral("%1/12/31").arg(kStartYear + 10);
-        gStartYear = kStartYear;
-        return f;
-    }();
-    SetProgramFolder(folder);
-}
+constexpr int kStartYear = kBenchStartYear;
 
 void BM_IndexBuild(benchmark::State& state)
 {
-    useGeneratedFolder();
+    UseGeneratedProgramFolder();
     for (auto _ : state) {
         ResetDayIndex();
         BuildDiaryDayIndex();
@@ -45,7 +30,7 @@ void BM_IndexBuild(benchmark::State& state)
 
 void BM_RawPass(benchmark::State& state)
 {
-    useGeneratedFolder();
+    UseGeneratedProgramFolder();
     const QString diaryPath = RecordFilePath(QStringLiteral("日記.dat"));
     const QString memoPath = RecordFilePath(QStringLiteral("付箋メモ.dat"));
     for (auto _ : state) {
@@ -69,6 +54,8 @@ void BM_RawPass(benchmark::State& state)
 }
 
 }  // namespace
+
+static const bool kIndexRatio = AddBenchRatio({"index build", "BM_IndexBuild", "BM_RawPass", 2.0});
 
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawPass)->Unit(benchmark::kMillisecond);

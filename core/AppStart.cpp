@@ -1,7 +1,12 @@
 #include "core/AppStart.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
+#include <QTranslator>
 
 #include "core/MDIForm1.h"
 
@@ -19,9 +24,48 @@ void InstallFontSubstitutions()
     }
 }
 
-bool StartDiaryProcess()
+namespace {
+
+// Qt's Japanese catalogue of this release lacks the kinds of entries that
+// the file and folder dialogs list; these fill the gap.
+class FileKindTranslator : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+        static const QHash<QByteArray, QString> kinds = {
+            {"Folder", QStringLiteral("フォルダー")}, {"File", QStringLiteral("ファイル")},
+            {"%1 File", QStringLiteral("%1 ファイル")}, {"Drive", QStringLiteral("ドライブ")},
+            {"Unknown", QStringLiteral("不明")},
+        };
+        return kinds.value(source);
+    }
+};
+
+}  // namespace
+
+bool InstallQtTranslations()
+{
+    static QTranslator* installed = nullptr;
+    if (installed) return true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(new FileKindTranslator(QCoreApplication::instance()));
+    installed = translator;
+    return true;
+}
+
+std::optional<int> StartDiaryProcess()
 {
     InitTowaResources();
     InstallFontSubstitutions();
+    InstallQtTranslations();
     return MDIForm1_MDIForm_Load();
 }

@@ -1,6 +1,10 @@
 #include "core/DayIndex.h"
 
+#include <QFile>
 #include <QHash>
+#include <bitset>
+#include <cstring>
+#include <map>
 #include <QLabel>
 #include <QtEndian>
 #include <functional>
@@ -12,9 +16,32 @@
 #include "core/SharedState.h"
 #include "core/TextRoutines.h"
 #include "platform/DateText.h"
+#include "platform/FileSystem.h"
 #include "platform/Services.h"
 
 namespace {
+
+// Which days of a year have an entry file, from one listing of the year's
+// folder instead of a lookup per day; odd dates are looked up one by one.
+class EntryDays {
+public:
+    bool has(int year, int month, int day)
+    {
+        if (month < 1 || month > 12 || day < 1 || day > 31) return FileIsPresent(DayEntryFilePath(year, month, day));
+        auto [at, fresh] = years_.try_emplace(year);
+        if (fresh) {
+            ForEachFileName(DayEntryFolder(year), [&](const char* name, bool regular) {
+                const auto d = regular ? DayOfEntryFileName(name, year, ".rtf") : std::nullopt;
+                if (d && d->first >= 1 && d->first <= 12 && d->second >= 1 && d->second <= 31)
+                    at->second.set((d->first - 1) * 31 + (d->second - 1));
+            });
+        }
+        return at->second.test((month - 1) * 31 + (day - 1));
+    }
+
+private:
+    std::map<int, std::bitset<12 * 31>> years_;
+};
 
 struct Years {
     int first = 0;
@@ -119,6 +146,40 @@ QString DayEntryFilePath(int year, int month, int day, const QString& suffix)
            + QString::asprintf("Database/RT%04d/T%04d%02d%02d", year, year, month, day) + suffix;
 }
 
+std::optional<int> DiaryRecordFileFirstYear()
+{
+    QFile file(RecordFilePath(QStringLiteral("日記.dat")));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray first = file.read(kDiaryRecordLength);
+    if (first.size() < kDiaryRecordLength) return std::nullopt;
+    DiaryRecord r;
+    DecodeRecord(first, r);
+    return r.Year;
+}
+
+QString DayEntryFolder(int year)
+{
+    const QString any = DayEntryFilePath(year, 1, 1);
+    return any.left(any.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+std::optional<std::pair<int, int>> DayOfEntryFileName(const char* name, int year, const char* suffix)
+{
+    const auto digits = [&](int at, int count) {
+        int n = 0;
+        for (int i = at; i < at + count; ++i) {
+            if (name[i] < '0' || name[i] > '9') return -1;
+            n = n * 10 + (name[i] - '0');
+        }
+        return n;
+    };
+    if (name[0] != 'T' || std::strlen(name) != 9 + std::strlen(suffix) || std::strcmp(name + 9, suffix) != 0)
+        return std::nullopt;
+    const int y = digits(1, 4), month = digits(5, 2), day = digits(7, 2);
+    if (y != year || month < 0 || day < 0) return std::nullopt;
+    return std::pair{month, day};
+}
+
 void ResetDayIndex()
 {
     gDayIndex.redim({{{gStartYear - 1, gStartYear + 11}, {1, 12}, {1, 31}, {1, 4}}});
@@ -130,11 +191,12 @@ void BuildDiaryDayIndex()
     OpenDiaryDb();
     if (gDiaryRecCount == 0) fillDiaryRecordFile(period);
     OpenDiaryDb();
+    EntryDays present;
     DiaryRecord r;
     for (int n = 1; n <= gDiaryRecCount; ++n) {
         ReadRecord(n, r);
         if (!period.contains(r.Year)) continue;
-        const bool entry = FileIsPresent(DayEntryFilePath(r.Year, r.Month, r.Day));
+        const bool entry = present.has(r.Year, r.Month, r.Day);
         gDayIndex.set({r.Year, r.Month, r.Day, DayKindEntryFile}, entry ? 1 : 0);
         gDayIndex.set({r.Year, r.Month, r.Day, DayKindDiaryRecord}, n);
         gDayIndex.set({r.Year, r.Month, r.Day, DayKindPhotoRecord}, r.PhotoRecNo);

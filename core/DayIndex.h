@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
+#include <utility>
 #include <QString>
+#include <optional>
 
 #include "platform/BoundedTable.h"
 
@@ -24,5 +27,15 @@ void BuildMemoDayIndex();
 // is written. Errors throw FileRoutineError.
 void RebuildDiaryRecordFile();
 
+// The year of the first record of the diary record file, read without
+// creating or changing the file; nothing when it holds no record.
+std::optional<int> DiaryRecordFileFirstYear();
+
 // Database/RT<yyyy>/T<yyyymmdd><suffix> below the program folder.
 QString DayEntryFilePath(int year, int month, int day, const QString& suffix = QStringLiteral(".rtf"));
+// The folder of a year's entries, ending with "/".
+QString DayEntryFolder(int year);
+// The month and day of an entry file's name in the year's folder
+// ("T20240509.rtf" with year 2024 and suffix ".rtf"): two digits each, any
+// values; nothing for any other name.
+std::optional<std::pair<int, int>> DayOfEntryFileName(const char* name, int year, const char* suffix);

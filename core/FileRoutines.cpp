@@ -112,7 +112,9 @@ bool copyContents(QFile& in, const QString& destination, RoutineError* error)
 {
     QSaveFile out(destination);
     errno = 0;
-    if (!out.open(QIODevice::WriteOnly)) return fail(error, errno, destination);
+    // Unbuffered: a write the disk cuts short is seen here, whereas a
+    // buffered one is cut short in commit(), which does not notice it.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(error, errno, destination);
     char buffer[256 * 1024];
     for (;;) {
         errno = 0;
@@ -162,6 +164,11 @@ QString FormatGigabytes(double bytes, bool leadingZero)
     for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
     const QString sign = gb < 0 && cents != 0 ? QStringLiteral("-") : QString();
     return sign + digits + QStringLiteral(".%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+double GigabytesFromText(const QString& text)
+{
+    return QString(text).remove(QLatin1Char(',')).toDouble();
 }
 
 QString FolderSizeGB(const QString& folder)
@@ -418,4 +425,17 @@ QString LocalPathFromStored(const QString& stored)
 QString StoredPathFromLocal(const QString& local)
 {
     return QString(local).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+QString PhotoPathInStore(const QString& photoFolder, const QString& stored)
+{
+    const QString relative = LocalPathFromStored(stored);
+    if (relative.isEmpty()) return {};
+    const QString full = EnsureTrailingBackslash(photoFolder) + relative;
+    // "..", a leading separator and links are all followed to where they
+    // end; that place must still be inside the folder.
+    const QString real = QFileInfo(full).canonicalFilePath();
+    const QString root = QFileInfo(photoFolder).canonicalFilePath();
+    if (real.isEmpty() || root.isEmpty() || !real.startsWith(EnsureTrailingBackslash(root))) return {};
+    return full;
 }

@@ -51,6 +51,8 @@ bool CopyFileComplete(const QString& source, const QString& destination, Routine
 // FolderSizeGB without a digit before the point below 1 (".50"),
 // GetDriveSpaceGB with one ("0.50").
 QString FormatGigabytes(double bytes, bool leadingZero);
+// The number of gigabytes a size text stands for ("1,234.50", ".50").
+double GigabytesFromText(const QString& text);
 // Throws FileRoutineError when the folder is missing or unreadable.
 QString FolderSizeGB(const QString& folder);
 // Total, available and used space of the volume that holds `path`; throws
@@ -84,3 +86,7 @@ void GetPictureSizePixels(int& width, int& height, const QString& path);
 // the files are shared with the Windows version); these convert them.
 QString LocalPathFromStored(const QString& stored);
 QString StoredPathFromLocal(const QString& local);
+// The full path of a stored photo path below the photo folder; empty when
+// the path would lead outside the folder ("..", a symbolic link out) or
+// names nothing there.
+QString PhotoPathInStore(const QString& photoFolder, const QString& stored);

@@ -2,13 +2,23 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QSet>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "core/FileRoutines.h"
+#include "core/DataSwap.h"
 #include "core/Messages.h"
+#include "core/SingleInstance.h"
 #include "platform/Services.h"
 
 namespace {
@@ -20,13 +30,20 @@ public:
         dialog_ = std::make_unique<QProgressDialog>(QString(), QStringLiteral("キャンセル"), 0, total,
                                                     QApplication::activeWindow());
         dialog_->setWindowTitle(title);
-        dialog_->setWindowModality(Qt::WindowModal);
+        // Nothing else of the program takes input while folders are copied.
+        dialog_->setWindowModality(Qt::ApplicationModal);
         dialog_->setMinimumDuration(0);
         dialog_->setAutoClose(false);
         dialog_->setAutoReset(false);
+        shown_.start();
+        advance(0, QString());
     }
     bool advance(int done, const QString& text) override
     {
+        // Drawn a few times a second only: thousands of small files would
+        // otherwise spend more time on the window than on the copy.
+        if (shown_.elapsed() < 80 && done != dialog_->maximum()) return !dialog_->wasCanceled();
+        shown_.restart();
         dialog_->setLabelText(text);
         dialog_->setValue(done);
         QCoreApplication::processEvents();
@@ -36,6 +53,7 @@ public:
 
 private:
     std::unique_ptr<QProgressDialog> dialog_;
+    QElapsedTimer shown_;
 };
 
 ProgressService& progress()
@@ -45,9 +63,230 @@ ProgressService& progress()
     return window;
 }
 
-// The absolute path without "." and ".." and, as far as it exists, with its
-// links resolved, so that two spellings of one folder compare equal.
-QString resolved(const QString& path)
+// Paths stay in the file system's own bytes from the listing to the copy.
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QString shown(const QByteArray& path)
+{
+    return QFile::decodeName(path);
+}
+
+QByteArray under(const QByteArray& root, const QByteArray& relative)
+{
+    return relative.isEmpty() ? root : root + '/' + relative;
+}
+
+bool failWith(FolderCopyOutcome& out, int error, const QByteArray& path)
+{
+    out = FolderCopyFailure(error ? error : EIO, shown(path));
+    return false;
+}
+
+struct Entry {
+    QByteArray name;
+    bool folder = false;
+};
+
+// The entries of one folder by name; links are not followed into folders,
+// and sockets, pipes and devices hold no diary data.
+bool listFolder(const QByteArray& folder, QList<Entry>& out, FolderCopyOutcome& failure)
+{
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return failWith(failure, errno, folder);
+    errno = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name == "." || name == "..") continue;
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st;
+            if (::lstat(under(folder, name).constData(), &st) == 0)
+                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : 0;
+        }
+        if (type == DT_DIR || type == DT_REG || type == DT_LNK) out.append({name, type == DT_DIR});
+        errno = 0;
+    }
+    const int error = errno;
+    ::closedir(dir);
+    if (error) return failWith(failure, error, folder);
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return true;
+}
+
+// Relative paths of the folders and files below `root`.
+bool walk(const QByteArray& root, const QByteArray& relative, const QList<QByteArray>& leaveOut,
+          QList<QByteArray>& folders, QList<QByteArray>& files, FolderCopyOutcome& failure)
+{
+    QList<Entry> entries;
+    if (!listFolder(under(root, relative), entries, failure)) return false;
+    for (const Entry& e : entries) {
+        if (relative.isEmpty() && leaveOut.contains(e.name)) continue;
+        const QByteArray path = relative.isEmpty() ? e.name : relative + '/' + e.name;
+        if (!e.folder) {
+            files << path;
+            continue;
+        }
+        folders << path;
+        if (!walk(root, path, {}, folders, files, failure)) return false;
+    }
+    return true;
+}
+
+bool writeAll(int in, int out)
+{
+    char buffer[128 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0;
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t w = ::write(out, buffer + written, size_t(n - written));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            written += w;
+        }
+    }
+}
+
+// The source's `size` bytes, its length when it was opened.
+bool copyData(int in, int out, off_t size)
+{
+    for (off_t copied = 0;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n > 0) {
+            copied += n;
+            if (copied == size) return true;
+            continue;
+        }
+        if (n == 0) return true;
+        if (errno == EINTR) continue;
+        // Between file systems that cannot copy this way: through a buffer.
+        if (copied == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+            return writeAll(in, out);
+        return false;
+    }
+}
+
+// A new file with the source's contents and time of change. The new file is
+// never one that exists already, so no existing file is ever written into.
+bool copyFileTo(const QByteArray& from, const QByteArray& to, FolderCopyOutcome& out)
+{
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return failWith(out, errno, from);
+    struct stat st;
+    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(in);
+        return failWith(out, error, from);
+    }
+    const int target = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (target < 0) {
+        const int error = errno;
+        ::close(in);
+        return failWith(out, error, to);
+    }
+    bool ok = st.st_size == 0 || copyData(in, target, st.st_size);
+    int error = errno;
+    ::close(in);
+    if (ok) {
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(target, times);
+    }
+    if (::close(target) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    return ok || failWith(out, error, to);
+}
+
+bool linkFileTo(const QByteArray& from, const QByteArray& to, FolderCopyOutcome& out)
+{
+    if (::link(from.constData(), to.constData()) == 0) return true;
+    if (errno == EXDEV || errno == EPERM || errno == EMLINK || errno == EOPNOTSUPP || errno == ENOSYS)
+        return copyFileTo(from, to, out);
+    return failWith(out, errno, to);
+}
+
+bool makeFolder(const QByteArray& path, FolderCopyOutcome& out)
+{
+    if (::mkdir(path.constData(), 0777) == 0) return true;
+    struct stat st;
+    if (errno == EEXIST && ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    return failWith(out, errno, path);
+}
+
+bool sameOrInside(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'));
+}
+
+}  // namespace
+
+FolderCopyOutcome FolderCopyFailure(int error, const QString& path)
+{
+    return {FolderCopyResult::Failed, path, FileErrorReason(RoutineErrorFromErrno(error, path))};
+}
+
+void FolderCopyPlan::copyTree(const QString& source, const QString& target, const QStringList& leaveOut)
+{
+    add(QString(), source, target, leaveOut);
+}
+
+void FolderCopyPlan::mergeTrees(const QString& base, const QString& over, const QString& target)
+{
+    add(base, over, target, {});
+}
+
+void FolderCopyPlan::add(const QString& base, const QString& over, const QString& target, const QStringList& leaveOut)
+{
+    if (!listing_.done()) return;
+    const QByteArray to = native(QDir::cleanPath(target)), from = native(QDir::cleanPath(over)),
+                     kept = native(QDir::cleanPath(base));
+    QList<QByteArray> left;
+    for (const QString& name : leaveOut) left << native(name);
+    QList<QByteArray> overFolders, overFiles, baseFolders, baseFiles;
+    if (!over.isEmpty() && !walk(from, {}, left, overFolders, overFiles, listing_)) return;
+    if (!base.isEmpty() && !walk(kept, {}, {}, baseFolders, baseFiles, listing_)) return;
+    QSet<QByteArray> folders{to};
+    folders_ << to;
+    for (const QList<QByteArray>* list : {&baseFolders, &overFolders})
+        for (const QByteArray& f : *list)
+            if (!folders.contains(under(to, f))) {
+                folders.insert(under(to, f));
+                folders_ << under(to, f);
+            }
+    const QSet<QByteArray> replaced(overFiles.begin(), overFiles.end());
+    for (const QByteArray& f : baseFiles)
+        if (!replaced.contains(f)) files_.append({under(kept, f), under(to, f), true});
+    for (const QByteArray& f : overFiles) files_.append({under(from, f), under(to, f), false});
+}
+
+FolderCopyOutcome FolderCopyPlan::run(const QString& title)
+{
+    if (!listing_.done()) return listing_;
+    FolderCopyOutcome out;
+    // Parents before their children.
+    std::sort(folders_.begin(), folders_.end());
+    for (const QByteArray& folder : folders_)
+        if (!makeFolder(folder, out)) return out;
+    ProgressService& window = progress();
+    window.begin(title, int(files_.size()));
+    for (qsizetype i = 0; i < files_.size(); ++i) {
+        const FileStep& step = files_[i];
+        if (!(step.link ? linkFileTo(step.from, step.to, out) : copyFileTo(step.from, step.to, out))) break;
+        if (!window.advance(int(i + 1), shown(step.to.mid(step.to.lastIndexOf('/') + 1)))) {
+            out.result = FolderCopyResult::Cancelled;
+            break;
+        }
+    }
+    window.end();
+    return out;
+}
+
+QString ResolvedPath(const QString& path)
 {
     QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     QString missing;
@@ -59,100 +298,47 @@ QString resolved(const QString& path)
     return QDir::cleanPath((real.isEmpty() ? p : real) + missing);
 }
 
-bool sameOrInside(const QString& path, const QString& folder)
+bool FoldersOverlap(const QString& a, const QString& b)
 {
-    return path == folder || path.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'));
+    const QString x = ResolvedPath(a), y = ResolvedPath(b);
+    return sameOrInside(x, y) || sameOrInside(y, x);
 }
 
-QString targetOf(const QString& source, const QString& destination)
+FolderCopyOutcome MoveFolder(const QString& from, const QString& to)
 {
-    return resolved(destination) + QLatin1Char('/') + QFileInfo(QDir::cleanPath(source)).fileName();
+    if (std::rename(native(from).constData(), native(to).constData()) == 0) return {};
+    return FolderCopyFailure(errno, from);
 }
 
-void showFailure(const QString& place, const QString& cause)
+std::optional<FolderCopyOutcome> ExchangeFolders(const QString& a, const QString& b)
 {
-    MsgBox(ComposeMessage({QStringLiteral("フォルダーのコピー中にエラーが発生しました。"), place, cause,
-                           QStringLiteral("コピーを中止しました。")}),
-           Msg::OKOnly | Msg::Critical);
+    if (::renameat2(AT_FDCWD, native(a).constData(), AT_FDCWD, native(b).constData(), RENAME_EXCHANGE) == 0)
+        return FolderCopyOutcome{};
+    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) return std::nullopt;
+    return FolderCopyFailure(errno, a);
 }
 
-bool confirmOverwrite(const QString& target)
+bool FlushVolume(const QString& path)
 {
-    if (!QFileInfo(target).isDir()) return true;
-    const int answer = MsgBox(ComposeMessage({target, QStringLiteral("は　すでにあります。"),
-                                              QStringLiteral("同じ名前のファイルは上書きされます。"),
-                                              QStringLiteral("続けますか？")}),
-                              Msg::YesNo | Msg::Question);
-    return answer == Msg::Yes;
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
-// Every file below the folder, hidden ones included, links not followed
-// into other folders; the folders come too, so that empty ones are made.
-QStringList entriesBelow(const QString& folder, QDir::Filters kind)
+QStringList ProgramOwnFileNames()
 {
-    QStringList out;
-    QDirIterator it(folder, kind | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) out << it.next();
-    out.sort();
-    return out;
+    QStringList names = {QStringLiteral("トワツヅリ.exe"), QStringLiteral("トワツヅリ_J.exe"),
+                         QStringLiteral("towatsuzuri"), SingleInstanceLockName(), DataSwapFolderName()};
+    const QFileInfo self(QCoreApplication::applicationFilePath());
+    if (ResolvedPath(self.absolutePath()) == ResolvedPath(ProgramFolder())) names << self.fileName();
+    return names;
 }
 
-FolderCopyResult copyTree(const QString& source, const QString& target)
+FolderCopyOutcome CopyAppFolderTo(const QString& target)
 {
-    const QDir from(source);
-    for (const QString& folder : entriesBelow(source, QDir::Dirs))
-        QDir().mkpath(target + QLatin1Char('/') + from.relativeFilePath(folder));
-    const QStringList files = entriesBelow(source, QDir::Files);
-    progress().begin(QStringLiteral("フォルダーのコピー"), int(files.size()));
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const QString relative = from.relativeFilePath(files[i]);
-        RoutineError error;
-        if (!CopyFileComplete(files[i], target + QLatin1Char('/') + relative, &error)) {
-            progress().end();
-            showFailure(files[i], error.description);
-            return FolderCopyResult::Failed;
-        }
-        if (!progress().advance(int(i + 1), relative)) {
-            progress().end();
-            return FolderCopyResult::Cancelled;
-        }
-    }
-    progress().end();
-    return FolderCopyResult::Done;
-}
-
-}  // namespace
-
-bool FolderCopyOverlaps(const QString& source, const QString& destination)
-{
-    const QString from = resolved(source);
-    return sameOrInside(resolved(destination), from) || sameOrInside(from, targetOf(source, destination));
-}
-
-FolderCopyResult ShellCopyFolder(const QString& source, const QString& destination)
-{
-    if (!QFileInfo(source).isDir()) {
-        showFailure(source, QStringLiteral("コピー元のフォルダーが見つかりません。"));
-        return FolderCopyResult::Failed;
-    }
-    if (FolderCopyOverlaps(source, destination)) {
-        MsgBox(ComposeMessage({QStringLiteral("コピー元：") + source, QStringLiteral("コピー先：") + destination,
-                               QStringLiteral("コピー先がコピー元のフォルダーと重なっているため"),
-                               QStringLiteral("コピー出来ません。処理を中止します。")}),
-               Msg::OKOnly | Msg::Exclamation);
-        return FolderCopyResult::Refused;
-    }
-    const QString target = targetOf(source, destination);
-    if (!confirmOverwrite(target)) return FolderCopyResult::Cancelled;
-    if (!QDir().mkpath(target)) {
-        showFailure(target, QStringLiteral("コピー先のフォルダーを作成出来ません。"));
-        return FolderCopyResult::Failed;
-    }
-    return copyTree(resolved(source), target);
-}
-
-FolderCopyResult CopyAppFolderTo(const QString& destination)
-{
-    return ShellCopyFolder(EnsureTrailingBackslash(ProgramFolder()), destination);
+    FolderCopyPlan plan;
+    plan.copyTree(ProgramFolder(), target, ProgramOwnFileNames());
+    return plan.run(QStringLiteral("データのエクスポート"));
 }

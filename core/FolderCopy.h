@@ -1,18 +1,72 @@
 #pragma once
-// Copies of whole folders for backup export and import, with a progress
-// window that keeps the program responsive.
+// Copies of whole folder trees for backup export and import, under one
+// progress window that keeps the program responsive and holds user input
+// back. Copies are made into new folders only, so a failure or a cancel
+// leaves every existing folder as it was.
+#include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
-enum class FolderCopyResult { Done, Failed, Cancelled, Refused };
+enum class FolderCopyResult { Done, Failed, Cancelled };
 
-// Copies the program folder under its own name into the destination.
-FolderCopyResult CopyAppFolderTo(const QString& destination);
-// Copies the source folder under its own name into the destination folder
-// (created when missing). Asks once before copying over a folder of the same
-// name; shows its own message when it refuses or fails.
-FolderCopyResult ShellCopyFolder(const QString& source, const QString& destination);
+// How a copy ended; on failure the path met and the reason, for the
+// caller's message.
+struct FolderCopyOutcome {
+    FolderCopyResult result = FolderCopyResult::Done;
+    QString path;
+    QString cause;
+    bool done() const { return result == FolderCopyResult::Done; }
+};
+// A failure at `path` with the system's reason for errno value `error`.
+FolderCopyOutcome FolderCopyFailure(int error, const QString& path);
 
-// True when copying the source into the destination would copy a folder
-// into itself or onto itself: the destination is the source or lies inside
-// it, or the source is or lies inside the destination's target folder.
-bool FolderCopyOverlaps(const QString& source, const QString& destination);
+// The folders and files of a copy, collected first so that one progress
+// window counts them all, then written in one run.
+class FolderCopyPlan {
+public:
+    // Every folder and file below `source` to the same place below `target`,
+    // except the entries of `source` itself named in `leaveOut`.
+    void copyTree(const QString& source, const QString& target, const QStringList& leaveOut = {});
+    // `target` as `base` overlaid with `over`: the files of `over` are
+    // copied, those only in `base` hard-linked (copied where the file system
+    // has no links). Either folder may be empty, for none.
+    void mergeTrees(const QString& base, const QString& over, const QString& target);
+    qsizetype fileCount() const { return files_.size(); }
+    // Makes the folders, then the files, where none may exist yet; stops at
+    // the first failure (a folder that could not be listed included) or when
+    // the user cancels.
+    FolderCopyOutcome run(const QString& title);
+
+private:
+    void add(const QString& base, const QString& over, const QString& target, const QStringList& leaveOut);
+    // Paths in the file system's bytes.
+    struct FileStep {
+        QByteArray from, to;
+        bool link = false;
+    };
+    QList<QByteArray> folders_;
+    QList<FileStep> files_;
+    FolderCopyOutcome listing_;
+};
+
+// The absolute path without "." and "..", and with its links resolved as
+// far as it exists, so that two spellings of one folder compare equal.
+QString ResolvedPath(const QString& path);
+// One folder is the other or lies inside it.
+bool FoldersOverlap(const QString& a, const QString& b);
+// Renames within one volume; a failure names `from`.
+FolderCopyOutcome MoveFolder(const QString& from, const QString& to);
+// Swaps two folders in one step. Nothing when the file system has no such
+// step (the caller then goes another way), else whether it worked.
+std::optional<FolderCopyOutcome> ExchangeFolders(const QString& a, const QString& b);
+// Writes what the system still holds for the volume of `path` to the disk.
+bool FlushVolume(const QString& path);
+
+// The entries at the top of the program folder that belong to the program
+// rather than to the diary: left out of every backup.
+QStringList ProgramOwnFileNames();
+// The program folder, without the program's own files, into the new folder
+// `target`.
+FolderCopyOutcome CopyAppFolderTo(const QString& target);

@@ -7,7 +7,7 @@
 Form72::Form72()
 {
     Picture1 = new PictureBox(this);
-    Picture1->setPicture(QPixmap(QStringLiteral(":/pictures/splash.png")));
+    Picture1->setPicture(QPixmap(QStringLiteral(":/pictures/splash.jpg")));
     コメント表示 = new QLabel(this);
     コメント表示->setAlignment(Qt::AlignCenter);
     QFont f(QStringLiteral("Meiryo UI"));

@@ -1,9 +1,9 @@
 #include "core/ListFiles.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/Cp932.h"
+#include "platform/FileCommit.h"
 
 namespace {
 
@@ -74,12 +74,9 @@ QString FormatListText(const ListRows& rows)
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    return true;
+    const CommitResult written = CommitFiles({{path, bytes}});
+    if (!written && error) *error = written.failure.reason;
+    return bool(written);
 }
 
 bool WriteListFile(const QString& path, const ListRows& rows, QString* error)

@@ -29,6 +29,7 @@
 
 namespace {
 const QString kBarHelp = QStringLiteral("ボタンなどにマウスポインターをあてるとその場所の簡単な機能説明を表示します。");
+constexpr double kHelpPoints = 9.75;
 
 int pictureIndex(int button, int state)  // state 1 normal, 2 hover, 3 pressed
 {
@@ -49,12 +50,18 @@ MDIForm1::MDIForm1()
     layout->addWidget(Picture1);
 
     Label1 = new QLabel(QStringLiteral("MouseHelp"), Picture1);
-    PlaceTwips(Label1, 720, 90, 7395, 255);
+    // Long help texts take a second line, and end before the copy button
+    // instead of running under it.
+    PlaceTwips(Label1, 720, 90, 7860 - 720, 795 - 90 - 30);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setWordWrap(true);
     {
         QFont f(QStringLiteral("Meiryo UI"));
-        f.setPointSizeF(9.75);
+        f.setPointSizeF(kHelpPoints);
         Label1->setFont(f);
     }
+
+    placeDecorations();
 
     Command1 = new QPushButton(QStringLiteral("copy"), Picture1);
     PlaceTwips(Command1, 7860, 120, 315, 255);
@@ -82,6 +89,22 @@ MDIForm1::MDIForm1()
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(mdiArea, 1);
+}
+
+// Pictures and a line without behaviour: the pointer over them is over the bar.
+void MDIForm1::placeDecorations()
+{
+    Image1 = new PictureBox(Picture1);
+    Image1->setPicture(QPixmap(QStringLiteral(":/pictures/bar_emblem.png")));
+    PlaceTwips(Image1, 60, 90, 600, 600);
+    Picture2 = new PictureBox(Picture1);
+    Picture2->setPicture(QPixmap(QStringLiteral(":/pictures/bar_name.png")));
+    PlaceTwips(Picture2, 8220, 90, 1440, 600);
+    Line1 = new QWidget(Picture1);
+    SetBackColor(Line1, QColor(0xB9, 0xAE, 0x9A));
+    Line1->setGeometry(0, Picture1->height() - 1, 4000, 1);
+    for (QWidget* w : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Picture2), Line1})
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void MDIForm1::setGeometryTwips(int left, int top, int width, int height)
@@ -113,6 +136,12 @@ void MDIForm1::showNormalButtonPictures()
 void MDIForm1::ShowToolbarButtonPressed(int i)
 {
     Picture3[i]->setPicture(form80().Image1(pictureIndex(i, 3)));
+}
+
+void MDIForm1::showHelpText(const QString& text)
+{
+    Label1->setText(text);
+    FitTextToLabel(Label1, kHelpPoints);
 }
 
 void MDIForm1::Picture3_MouseMove(int i)
@@ -160,10 +189,17 @@ void showSettingsHub()
 void MDIForm1::Picture3_Click(int i)
 {
     if (i < 1 || i > 3) return;
+    const int before = gSideMenuSelected;
     gSideMenuSelected = i;
     ShowToolbarButtonPressed(i);
+    // The entry comes first: an entry that cannot be written keeps the user
+    // where it is before anything else (a settings save reloads the page).
+    if (!(i == SideMenuQuit ? SaveDiaryEntryBeforeQuit() : SaveDiaryEntry())) {
+        gSideMenuSelected = before;
+        showNormalButtonPictures();
+        return;
+    }
     offerToSaveSettings();
-    SaveDiaryEntry();
     switch (i) {
     case SideMenuDiary:
         ShowWindowMaximised(form1());
@@ -203,10 +239,27 @@ void MDIForm1::closeEvent(QCloseEvent* event)
         QTimer::singleShot(100, this, [this] { close(); });
         return;
     }
+    // The entry is saved here rather than in the diary page's unload, which
+    // cannot stop the close when the write fails.
+    if (!SaveDiaryEntryBeforeQuit()) return;
     MDIForm1_MDIForm_Unload();
 }
 
-bool MDIForm1_MDIForm_Load()
+namespace {
+
+// The start cannot go on: the user learns which file and why, and the
+// program ends instead of leaving the splash in front for ever.
+void tellStartupFailure(const QString& what, const QString& path, const QString& reason)
+{
+    QStringList lines{QStringLiteral("トワツヅリを起動できませんでした。"), what};
+    if (!path.isEmpty()) lines << QStringLiteral("ファイル： ") + path;
+    lines << QStringLiteral("理由： ") + reason << QStringLiteral("トワツヅリを終了します。");
+    MsgBox(ComposeMessage(lines), Msg::OKOnly | Msg::Critical);
+}
+
+}  // namespace
+
+std::optional<int> MDIForm1_MDIForm_Load()
 {
     MDIForm1& frame = mdiForm1();
     frame.showMinimized();
@@ -214,10 +267,18 @@ bool MDIForm1_MDIForm_Load()
     frame.showNormal();
     try {
         StartApplication();
+        return std::nullopt;
     } catch (const SecondInstance&) {
-        return false;
+        return 0;
+    } catch (const StartupFailure& e) {
+        if (!e.alreadyTold) tellStartupFailure(e.what, e.path, e.reason);
+    } catch (const FileRoutineError& e) {
+        tellStartupFailure(QStringLiteral("データのファイルを読み書きできませんでした。"), e.path, FileErrorReason(e.error));
+    } catch (const std::exception& e) {
+        tellStartupFailure(QStringLiteral("起動の途中でエラーが発生しました。"), {},
+                           FileErrorReason(QString::fromLocal8Bit(e.what())));
     } catch (...) {
-        // The sequence ends where it failed; the splash stays in front.
+        tellStartupFailure(QStringLiteral("起動の途中でエラーが発生しました。"), {}, QStringLiteral("原因不明のエラー"));
     }
-    return true;
+    return 1;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -18,12 +19,17 @@ public:
     QLabel* Label1 = nullptr;         // mouse-help line
     QPushButton* Command1 = nullptr;  // copy button
     IndexedArray<PictureBox*, 1, 3> Picture3;  // side menu
+    PictureBox* Image1 = nullptr;     // decoration: the emblem at the bar's left end
+    PictureBox* Picture2 = nullptr;   // decoration: the name plate before the side menu
+    QWidget* Line1 = nullptr;         // decoration: the line along the bar's foot
     QMdiArea* mdiArea = nullptr;
 
     // Set while every window is being unloaded, so the frame's own close
     // does not start the unload a second time.
     bool unloadingAll = false;
 
+    // Writes the mouse-help line, in a smaller font when it is long.
+    void showHelpText(const QString& text);
     // Side menu, bar, mouse-help line and copy button.
     void Picture3_Click(int index);
     void Picture3_MouseMove(int index);
@@ -40,6 +46,7 @@ public:
     int widthTwips() const;
 
 private:
+    void placeDecorations();
     // The twips last set, kept while the window stays where they put it, so
     // that reading back gives what was set despite pixel rounding.
     struct Placed { int twips = 0; int px = -1; };
@@ -53,5 +60,7 @@ protected:
 };
 
 // The frame's load: creates the work windows hidden and starts the diary.
-// Returns false when another instance already runs and this one must end.
-bool MDIForm1_MDIForm_Load();
+// Returns the exit code when this process must end at once: 0 when another
+// instance already runs, 1 when the start failed (the user has been told
+// which file and why).
+std::optional<int> MDIForm1_MDIForm_Load();

@@ -36,37 +36,106 @@ QString ComposeMessage(const QStringList& lines)
     return JoinMessageLines();
 }
 
+namespace {
+
+QString SystemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+struct CommonCondition {
+    int errnoValue;
+    const char* reason;
+};
+
+const CommonCondition kCommonConditions[] = {
+    {ENOSPC, "ディスクの空き容量が足りません。"},
+    {EDQUOT, "ディスクの空き容量が足りません。"},
+    {EACCES, "アクセスする権限がありません。"},
+    {EPERM, "アクセスする権限がありません。"},
+    {ENOENT, "ファイルまたはフォルダーが見つかりません。"},
+    {EROFS, "読み取り専用の場所なので、書き込めません。"},
+    {EIO, "ディスクの読み書き中にエラーが発生しました。"},
+    {EEXIST, "同じ名前のファイルまたはフォルダーがすでにあります。"},
+    {ENAMETOOLONG, "ファイル名またはパスが長すぎます。"},
+};
+
+const CommonCondition* commonCondition(int errnoValue)
+{
+    for (const CommonCondition& c : kCommonConditions)
+        if (c.errnoValue == errnoValue) return &c;
+    return nullptr;
+}
+
+// The common condition whose C library text the system's text holds.
+int recognisedErrno(const QString& systemText)
+{
+    for (const CommonCondition& c : kCommonConditions)
+        if (systemText.contains(SystemErrorText(c.errnoValue), Qt::CaseInsensitive)) return c.errnoValue;
+    return 0;
+}
+
+bool isJapanese(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x3000) return true;
+    return false;
+}
+
+}  // namespace
+
 RoutineError RoutineErrorFromErrno(int error, const QString& path)
 {
-    const QString system = QString::fromLocal8Bit(std::strerror(error));
+    const QString system = SystemErrorText(error);
     switch (error) {
     case ENOENT: {
         // A missing folder on the way is a path error, a missing last part a file error.
         const QString parent = QFileInfo(path).absolutePath();
-        if (!path.isEmpty() && !QDir(parent).exists()) return {76, system};
-        return {53, system};
+        if (!path.isEmpty() && !QDir(parent).exists()) return {76, system, error};
+        return {53, system, error};
     }
-    case ENOTDIR: return {76, system};
+    case ENOTDIR: return {76, system, error};
     case EACCES:
     case EPERM:
     case EBUSY:
     case ETXTBSY:
-    case EROFS: return {70, system};
+    case EROFS: return {70, system, error};
     case ENAMETOOLONG:
     case EINVAL:
     case EISDIR:
-    case ELOOP: return {75, system};
+    case ELOOP: return {75, system, error};
     case ENODEV:
-    case ENXIO: return {68, system};
-    case ENOSPC: return {61, QStringLiteral("ディスクの空き容量が不足しています。")};
-    case EIO: return {57, QStringLiteral("デバイス I/O エラーです。")};
-    default: return {error + 1000, system};
+    case ENXIO: return {68, system, error};
+    case ENOSPC: return {61, system, error};
+    case EIO: return {57, system, error};
+    default: return {error + 1000, system, error};
     }
+}
+
+QString FileErrorReason(const QString& systemText, int errnoValue)
+{
+    const QString text = systemText.trimmed();
+    if (errnoValue == 0) errnoValue = recognisedErrno(text);
+    if (errnoValue == 0 && isJapanese(text)) return text;
+    const QString system = text.isEmpty() && errnoValue != 0 ? SystemErrorText(errnoValue) : text;
+    if (const CommonCondition* common = commonCondition(errnoValue)) {
+        const QString line = QString::fromUtf8(common->reason);
+        // The system's own text for the condition says no more than our line.
+        if (system.compare(SystemErrorText(errnoValue), Qt::CaseInsensitive) == 0) return line;
+        return line + QLatin1Char('\r') + system;
+    }
+    if (system.isEmpty()) return QStringLiteral("原因のわからないエラーが発生しました。");
+    return QStringLiteral("システムから次のエラーが報告されました。") + QLatin1Char('\r') + system;
+}
+
+QString FileErrorReason(const RoutineError& error)
+{
+    return FileErrorReason(error.description, error.systemError);
 }
 
 void ShowSubroutineError(const QString& place, const RoutineError& error)
 {
-    QString cause = error.description;
+    QString cause;
     QString remedy;
     switch (error.number) {
     case 53: cause = QStringLiteral("指定のファイルが見つかりません。"); break;
@@ -80,7 +149,7 @@ void ShowSubroutineError(const QString& place, const RoutineError& error)
         remedy = QStringLiteral("ファイルを開いている場合は閉じてから実行して下さい。");
         break;
     case 76: cause = QStringLiteral("指定のディレクトリは見当たりません。"); break;
-    default: break;
+    default: cause = FileErrorReason(error); break;
     }
     const QString text = ComposeMessage({
         QStringLiteral("===== Subroutine　Error ===="),
@@ -114,5 +183,5 @@ void DoEvents(WaitMode mode)
 
 void ShowMouseHelp(const QString& text)
 {
-    mdiForm1().Label1->setText(text);
+    mdiForm1().showHelpText(text);
 }

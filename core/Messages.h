@@ -18,13 +18,25 @@ QString ComposeMessage(const QStringList& lines);
 
 // A file-system error as the error box reports it: the program's code for the
 // condition (53 file not found, 68 drive not available, 70 file in use,
-// 75 path or file access error, 76 path not found) and the system's text.
+// 75 path or file access error, 76 path not found, 61 disk full, 57 device
+// I/O error), the system's text and the C errno behind it (0 when none).
 struct RoutineError {
     int number = 0;
     QString description;
+    int systemError = 0;
 };
 // The code and text for a C errno value met while working on `path`.
 RoutineError RoutineErrorFromErrno(int error, const QString& path = {});
+
+// The reason line a message box gives for a failed file operation. The
+// common conditions (no space, no permission, not found, read-only, I/O
+// error, name already taken, name too long) get a Japanese line, followed by
+// the system's own text after a CR only where it says more than that line.
+// The condition is `errnoValue`, or when that is 0 the one whose C library
+// text `systemText` holds (Qt's file errors carry it). A text of our own, in
+// Japanese, is given back as it is.
+QString FileErrorReason(const QString& systemText, int errnoValue = 0);
+QString FileErrorReason(const RoutineError& error);
 
 // The error box of the file routines; returns when the user closes it.
 void ShowSubroutineError(const QString& place, const RoutineError& error);

@@ -69,14 +69,22 @@ void SetupPageTabs(Form1& f)
     for (int t = 2; t <= 5; ++t) SetForeColor(f.Label1[t], QColor(64, 64, 64));
 }
 
-void SelectMenuTab(int t)
+bool SelectMenuTab(int t)
 {
-    if (t < 1 || t > 5) return;
+    if (t < 1 || t > 5) return false;
     Form1& f = form1();
-    if (gCurrentPage >= 1 && gCurrentPage <= 5) setTabLook(f, gCurrentPage, false);
+    const int before = gCurrentPage;
+    const bool beforeIsTab = before >= 1 && before <= 5;
+    if (beforeIsTab) setTabLook(f, before, false);
     setTabLook(f, t, true);
     gCurrentPage = t;
-    SaveDiaryEntry();
+    if (!SaveDiaryEntry()) {
+        // The entry could not be written: the page stays as it was.
+        setTabLook(f, t, false);
+        if (beforeIsTab) setTabLook(f, before, true);
+        gCurrentPage = before;
+        return false;
+    }
     switch (t) {
     case PageTabEntryList: showEntryList(); break;
     case PageTabNumerology: OpenNumerologyWindow(); break;
@@ -84,6 +92,7 @@ void SelectMenuTab(int t)
     case PageTabQuickLink2: openWebPage(t - 3); break;
     default: break;
     }
+    return true;
 }
 
 void ShowMenuTabHint(int t)

@@ -1,5 +1,7 @@
 #include "core/SettingsTable.h"
 
+#include <QFileInfo>
+
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
 #include "core/FileRoutines.h"
@@ -11,7 +13,8 @@
 #include "core/StartUp.h"
 #include "core/TextRoutines.h"
 #include "daytexts/Form71.h"
-#include "diary/Form2.h"
+#include "diary/EntryFiles.h"
+#include "diary/EntryOverview.h"
 #include "platform/Controls.h"
 #include "platform/DateText.h"
 #include "platform/Services.h"
@@ -63,18 +66,31 @@ void writeGridToFile(QString& rememberedStart)
     CloseSlot(UserSettingSlot);
 }
 
+// The period a start falls back on when the stored one cannot be used: the
+// years the diary record file is laid out for, which every period change
+// rebuilds, so that the days keep their photos; else the first run's.
+int fallbackPeriodStartYear()
+{
+    const auto laidOut = DiaryRecordFileFirstYear();
+    if (laidOut && IsPeriodStartYear(*laidOut)) return *laidOut;
+    return gRunToday.isValid() ? gRunToday.year() : Now().date().year();
+}
+
+QString periodStartText(int year) { return DateText(QDate(year, 1, 1)); }
+QString periodEndText(int startYear) { return DateText(QDate(startYear + 10, 12, 31)); }
+
 void firstRunDefaults()
 {
     for (int r = 1; r <= 17; ++r) {
         grid().setText(r, kColStored, gSettingTable(6, r));
         grid().setText(r, kColDefault, gSettingTable(6, r));
     }
-    const int y = gRunToday.isValid() ? gRunToday.year() : Now().date().year();
-    const QString start = DateText(QDate(y, 1, 1));
-    const QString end = DateText(QDate(y + 10, 12, 31));
+    // Today's year on a real first run; the layout of a diary record file
+    // that outlived its settings file otherwise.
+    const int y = fallbackPeriodStartYear();
     for (int c : {kColShown, kColStored, kColDefault}) {
-        grid().setText(9, c, start);
-        grid().setText(10, c, end);
+        grid().setText(9, c, periodStartText(y));
+        grid().setText(10, c, periodEndText(y));
     }
     grid().setText(17, kColStored, QString());
     grid().setText(17, kColDefault, QString());
@@ -82,26 +98,109 @@ void firstRunDefaults()
         WriteRecord(r, UserSettingRecord{grid().text(r, kColStored), grid().text(r, kColDefault)});
 }
 
-void loadFromFile()
+QString rowName(int r)
 {
-    for (int r = 1; r <= 17; ++r) {
-        grid().setText(r, kColRowNo, QString::number(r));
-        UserSettingRecord rec;
-        // A record that damage left out reads as empty fields.
-        if (r <= gUserSettingRecCount) ReadRecord(r, rec);
-        grid().setText(r, kColStored, TrimFixedString(rec.Value));
-        grid().setText(r, kColDefault, TrimFixedString(rec.DefaultValue));
+    const QString element = gSettingTable(2, r), item = gSettingTable(3, r);
+    QString name = gSettingTable(1, r) + QLatin1Char(' ') + element;
+    if (item != element) name += QLatin1Char(' ') + item;
+    return name;
+}
+
+// Colour and language rows only ever hold what the program wrote there
+// (the colour dialog, "1" or "2", a default): anything else is damage.
+bool isValidChoice(int r, const QString& value)
+{
+    switch (SettingKindOf(gSettingTable(5, r), gSettingTable(2, r))) {
+    case SettingKind::TextColour:
+    case SettingKind::BackColour: return SettingColourNumber(value).has_value();
+    case SettingKind::Language: return value == QLatin1String("1") || value == QLatin1String("2");
+    default: return true;
     }
 }
 
-void emptyEntryOverview()
+// One column (stored or default) of the period rows: a start that is no
+// usable date takes the fallback year, and the end always follows the start.
+// True when something was replaced.
+bool repairPeriod(int col, int fallbackYear)
 {
-    FlexGrid* list = form2().VSFlexGrid1;
-    list->setText(0, 1, QString());
-    list->clear();
+    const auto start = ParseDateText(grid().text(9, col));
+    const bool startUsable = start && IsPeriodStartYear(start->year());
+    const int year = startUsable ? start->year() : fallbackYear;
+    if (!startUsable) grid().setText(9, col, periodStartText(year));
+    const auto end = ParseDateText(grid().text(10, col));
+    const bool endFollows = end && *end == QDate(year + 10, 12, 31);
+    if (!endFollows) grid().setText(10, col, periodEndText(year));
+    return !startUsable || !endFollows;
+}
+
+// Reads rows 1..17 from the file. Rows the file lacks, and values that no
+// edit could have stored, are taken from the defaults in memory only: the
+// file keeps its bytes until the user saves. Returns what was wrong.
+QStringList loadFromFile()
+{
+    const int fallbackYear = fallbackPeriodStartYear();
+    QStringList problems;
+    const int present = qMin(gUserSettingRecCount, 17);
+    if (present < 17)
+        problems << QStringLiteral("ファイルが途中で切れています（17 件のうち %1 件しか読めません）。").arg(present);
+    QStringList badRows;
+    for (int r = 1; r <= 17; ++r) {
+        grid().setText(r, kColRowNo, QString::number(r));
+        UserSettingRecord rec;
+        // A missing period is settled with the rest of the period below.
+        if (r <= present) ReadRecord(r, rec);
+        else if (r != 9 && r != 10 && r != 17) rec.Value = rec.DefaultValue = gSettingTable(6, r);
+        QString value = TrimFixedString(rec.Value), def = TrimFixedString(rec.DefaultValue);
+        if (!isValidChoice(r, value) || !isValidChoice(r, def)) badRows << rowName(r);
+        if (!isValidChoice(r, value)) value = gSettingTable(6, r);
+        if (!isValidChoice(r, def)) def = gSettingTable(6, r);
+        grid().setText(r, kColStored, value);
+        grid().setText(r, kColDefault, def);
+    }
+    if (!badRows.isEmpty())
+        problems << QStringLiteral("次の項目の値が正しくありません：") + badRows.join(QStringLiteral("、"));
+    repairPeriod(kColDefault, fallbackYear);
+    if (repairPeriod(kColStored, fallbackYear)) {
+        if (present >= 10) problems << QStringLiteral("表示期間（開始年月日と終了年月日）の値が正しくありません。");
+        problems << QStringLiteral("表示期間は %1 から %2 までで起動します。")
+                        .arg(grid().text(9, kColStored), grid().text(10, kColStored));
+    }
+    return problems;
+}
+
+void tellDamagedSettingsFile(const QStringList& problems)
+{
+    QStringList lines{QStringLiteral("ユーザー設定のファイルが壊れています。"),
+                      QStringLiteral("ファイル： ") + RecordFilePath(QStringLiteral("ユーザー設定.dat"))};
+    lines << problems;
+    lines << QStringLiteral("読めなかった項目は初期値を使って起動します。ファイルはまだ書き換えていません。")
+          << QStringLiteral("ユーザー設定の画面で保存すると、この内容でファイルを書き直します。");
+    MsgBox(ComposeMessage(lines), Msg::OKOnly | Msg::Exclamation);
 }
 
 }  // namespace
+
+bool IsPeriodStartYear(int year)
+{
+    // The end, ten years on, must still be a date of four digits.
+    return year >= 1 && year + 10 <= 9999;
+}
+
+std::optional<int> SettingColourNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok || t.isEmpty() || !t[0].isDigit() || n > 0xFFFFFF) return std::nullopt;
+    return n;
+}
+
+double SettingFontSize(int row)
+{
+    const double size = LeadingNumber(gSettingValues[row]);
+    if (size >= 1 && size <= kMaxSettingFontSize) return size;
+    return row >= 1 && row <= 17 ? LeadingNumber(QString::fromUtf8(kRows[row].defaultValue)) : 11;
+}
 
 QString SettingDateText(const QString& text)
 {
@@ -186,10 +285,10 @@ void RenderSettingValue(int r)
     case SettingKind::Birthday: g.setText(r, kColShown, SettingDateText(stored)); break;
     case SettingKind::TextColour:
         g.setText(r, kColShown, QStringLiteral("文字色"));
-        g.setCellForeColor({r, kColShown, r, kColShown}, static_cast<int>(LeadingNumber(stored)));
+        g.setCellForeColor({r, kColShown, r, kColShown}, SettingColourNumber(stored).value_or(0));
         break;
     case SettingKind::BackColour:
-        g.setCellBackColor({r, kColShown, r, kColShown}, static_cast<int>(LeadingNumber(stored)));
+        g.setCellBackColor({r, kColShown, r, kColShown}, SettingColourNumber(stored).value_or(0));
         break;
     case SettingKind::Language: {
         const double v = LeadingNumber(stored);
@@ -205,11 +304,14 @@ void LoadSettingsGrid()
 {
     FillSettingTable();
     SetupUserSettingsGrid();
+    const qint64 size = QFileInfo(RecordFilePath(QStringLiteral("ユーザー設定.dat"))).size();
     OpenUserSettingsFile();
-    if (gUserSettingRecCount == 0)
+    QStringList problems;
+    // Only a file with nothing in it is a first run; any other gets no write here.
+    if (size == 0)
         firstRunDefaults();
     else
-        loadFromFile();
+        problems = loadFromFile();
     CloseSlot(UserSettingSlot);
     FlexGrid& g = grid();
     for (int r = 1; r < 17; ++r) {
@@ -221,6 +323,7 @@ void LoadSettingsGrid()
     for (int r = 1; r <= 17; ++r) RenderSettingValue(r);
     for (int r = 1; r <= 17; ++r) gSettingValues[r] = g.text(r, kColStored);
     form71().Label4->setText(gSettingValues[17]);
+    if (!problems.isEmpty()) tellDamagedSettingsFile(problems);
 }
 
 bool ユーザー設定保存()
@@ -228,6 +331,9 @@ bool ユーザー設定保存()
     gMsgAnswer = MsgBox(ComposeMessage({QStringLiteral("ユーザー設定データを保存しますか？")}),
                         Msg::YesNo | Msg::Question);
     if (gMsgAnswer != Msg::Yes) return false;
+    // The reload replaces the open entry: it is written before anything else,
+    // and when it cannot be, the settings are neither written nor reloaded.
+    if (!SaveDiaryEntry()) return false;
     bool written = false;
     try {
         QString start;
@@ -239,7 +345,7 @@ bool ユーザー設定保存()
             w.コメント表示->show();
             DoEvents();
             RebuildDiaryRecordFile();
-            emptyEntryOverview();
+            EmptyEntryOverview();
             WaitSeconds(0.2);
             w.コメント表示->hide();
         }

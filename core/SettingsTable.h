@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 #include "platform/BoundedTable.h"
 
@@ -25,6 +26,15 @@ void RenderSettingValue(int row);
 QString SettingNumberText(const QString& text);
 // A date row's value as "yyyy/mm/dd"; text that is not a date stays as it is.
 QString SettingDateText(const QString& text);
+// A colour row's value as its number: decimal digits, at most 0xFFFFFF.
+std::optional<int> SettingColourNumber(const QString& text);
+// A year a display period can start in.
+bool IsPeriodStartYear(int year);
+// The font size of a size row (gSettingValues) as the program uses it: the
+// stored number when a font can have it, else the row's default, so that a
+// typed or damaged value never reaches the fonts.
+inline constexpr double kMaxSettingFontSize = 400;
+double SettingFontSize(int row);
 // Saves the user settings window's grid (asks first) and reloads everything;
 // true when the settings were written.
 bool ユーザー設定保存();

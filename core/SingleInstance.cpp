@@ -1,29 +1,21 @@
 #include "core/SingleInstance.h"
 
-#include <QLockFile>
-#include <memory>
-
-namespace {
-std::unique_ptr<QLockFile>& heldLock()
+QString SingleInstanceLockName()
 {
-    static std::unique_ptr<QLockFile> lock;
-    return lock;
+    return QStringLiteral("towatsuzuri.lock");
 }
-}  // namespace
 
-bool AcquireSingleInstanceLock(const QString& programFolder)
+QString InstanceLockPath(const QString& programFolder)
 {
-    auto& lock = heldLock();
-    if (lock && lock->isLocked()) return true;  // a reload of this process
-    lock = std::make_unique<QLockFile>(programFolder + QStringLiteral("towatsuzuri.lock"));
-    // Never stale by age: only a lock whose process no longer runs is taken over.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) return true;
-    lock.reset();
-    return false;
+    return programFolder + SingleInstanceLockName();
+}
+
+InstanceLockAttempt AcquireSingleInstanceLock(const QString& programFolder)
+{
+    return services().instanceLock->tryLock(InstanceLockPath(programFolder));
 }
 
 void ReleaseSingleInstanceLock()
 {
-    heldLock().reset();
+    services().instanceLock->release();
 }

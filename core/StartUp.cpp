@@ -2,14 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <exception>
 
 #include "core/AppWindows.h"
+#include "core/DataSwap.h"
 #include "core/DayIndex.h"
 #include "core/DeveloperMode.h"
 #include "core/FileRoutines.h"
 #include "core/Form70.h"
 #include "core/Form72.h"
 #include "core/MDIForm1.h"
+#include "core/RecordFiles.h"
 #include "core/Messages.h"
 #include "core/SettingsTable.h"
 #include "core/SharedState.h"
@@ -22,6 +25,7 @@
 #include "daytexts/TextTables.h"
 #include "diary/Calendar.h"
 #include "diary/DayPhotos.h"
+#include "diary/EntryFileRepair.h"
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
 #include "diary/Form2.h"
@@ -44,7 +48,9 @@ void takeDisplayPeriod()
     gPeriodStart = gSettingValues[9];
     gPeriodEnd = gSettingValues[10];
     const auto start = ParseDateText(gPeriodStart);
-    if (!start) throw StartupFailure("display period start is not a date");
+    if (!start)
+        throw StartupFailure(QStringLiteral("表示期間の開始日が日付になっていません。"),
+                             RecordFilePath(QStringLiteral("ユーザー設定.dat")), gPeriodStart);
     gStartYear = start->year();
     gEndYear = gStartYear + 10;
 }
@@ -83,6 +89,11 @@ void placeColourMarkers()
 
 }  // namespace
 
+StartupFailure::StartupFailure(const QString& w, const QString& p, const QString& r)
+    : std::runtime_error((w + QLatin1Char(' ') + p + QLatin1Char(' ') + r).toStdString()), what(w), path(p), reason(r)
+{
+}
+
 void HideWorkForms()
 {
     HideWindow(form1());
@@ -104,9 +115,15 @@ void ShowStartupSplash()
 
 void CheckSingleInstanceAndLayout()
 {
-    if (!AcquireSingleInstanceLock(ProgramFolder())) {
+    const InstanceLockAttempt lock = AcquireSingleInstanceLock(ProgramFolder());
+    if (lock.outcome == InstanceLockAttempt::HeldByAnother) {
         MsgBox(QStringLiteral("このアプリケーションは　すでに起動されています。"), Msg::OKOnly);
         throw SecondInstance{};
+    }
+    if (lock.outcome == InstanceLockAttempt::Failed) {
+        const QString lockPath = InstanceLockPath(ProgramFolder());
+        throw StartupFailure(QStringLiteral("二重起動を防ぐためのファイルを作成できませんでした。"), lockPath,
+                             FileErrorReason(RoutineErrorFromErrno(lock.error, lockPath)));
     }
     gComputerName = services().system->computerName();
     MDIForm1& frame = mdiForm1();
@@ -140,6 +157,7 @@ void StartApplication()
     ShowWindow(f);                                         // 5
     ShowStartupSplash();                                   // 6
     CheckSingleInstanceAndLayout();                        // 7
+    FinishInterruptedDataSwap();                           // an import cut short, before any data file opens
     gDateFormat = QStringLiteral("yyyy/mm/dd");            // 8
     gMonthFormat = QStringLiteral("yyyy/mm");
     gPhotoFolder = EnsureTrailingBackslash(ProgramFolder()) + QStringLiteral("Photo/");  // 9
@@ -158,6 +176,8 @@ void StartApplication()
     ShowStartupSplash();                                   // 18
     BuildFamilyAnniversaryLabels();
     ShowStartupSplash();                                   // 19
+    // After the single-instance test: a running save's own files stay alone.
+    RepairEntryFolders();
     BuildDiaryDayIndex();
     BuildMemoDayIndex();
     ShowStartupSplash();                                   // 20
@@ -216,6 +236,26 @@ void StartApplication()
     ShowMonthStartMessage();                               // 44
     placeColourMarkers();                                  // 45
     if (gSettingValues[17].isEmpty()) ShowBirthdayInputPanel();  // 46
+}
+
+bool ReloadAfter(const QString& done)
+{
+    QString reason;
+    try {
+        StartApplication();
+        return true;
+    } catch (const FileRoutineError& e) {
+        reason = FileErrorReason(e.error);
+    } catch (const std::exception& e) {
+        reason = FileErrorReason(QString::fromUtf8(e.what()));
+    } catch (...) {
+        reason = FileErrorReason(QString());
+    }
+    const QString text = ComposeMessage({done, QStringLiteral("データの読み込み中にエラーが発生しました。"), reason,
+                                         QStringLiteral("プログラムを再起動してください。")});
+    gMsgAnswer = MsgBox(text, Msg::OKOnly | Msg::Critical);
+    ShowWindowMaximised(form1());
+    return false;
 }
 
 void MDIForm1_MDIForm_Unload()

@@ -1,4 +1,6 @@
 #pragma once
+#include <QDate>
+#include <QMap>
 #include <QString>
 
 #include "platform/BoundedTable.h"
@@ -14,4 +16,14 @@ int PublicHolidayVariant(int dayOfMonth);
 int SelectedPublicHolidayVariant();
 
 void LoadJapaneseAnniversaries();
+
+// Japan's national holidays of a year, substitute and citizens' holidays
+// included; empty outside 1948..2099.
+QMap<QDate, QString> NationalHolidays(int year);
+QString NationalHolidayName(const QDate& day);
+// 節分, the day before 立春 (2/2, 2/3 or 2/4); invalid outside 1900..2099.
+QDate SetsubunDate(int year);
+// The name the diary page shows for a day: its national holiday, else the
+// commemorative day of the list, else 節分.
+QString PublicDayName(int year, int month, int day);
 void BuildFamilyAnniversaryLabels();

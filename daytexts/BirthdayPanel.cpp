@@ -1,7 +1,6 @@
 #include "daytexts/BirthdayPanel.h"
 
 #include <QPixmap>
-#include <exception>
 
 #include "core/AppWindows.h"
 #include "core/Form80.h"
@@ -61,28 +60,6 @@ bool storeBirthday(const QDate& birthday)
     return true;
 }
 
-// The reload after storing; a failure is told and the diary page is put
-// back in front, so the program goes on with what it has loaded.
-bool reloadAfterStoring()
-{
-    QString reason;
-    try {
-        StartApplication();
-        return true;
-    } catch (const std::exception& e) {
-        reason = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        reason = QStringLiteral("原因不明のエラー");
-    }
-    const QString text = ComposeMessage({QStringLiteral("誕生日は保存しましたが、"),
-                                         QStringLiteral("データの読み込み中にエラーが発生しました。"),
-                                         reason,
-                                         QStringLiteral("プログラムを再起動してください。")});
-    gMsgAnswer = MsgBox(text, Msg::OKOnly | Msg::Critical);
-    ShowWindowMaximised(form1());
-    return false;
-}
-
 void acceptBirthday(Form1& f)
 {
     const QString typed = f.Text1[1]->text() + QStringLiteral("/") + f.Text1[2]->text() + QStringLiteral("/") +
@@ -95,7 +72,7 @@ void acceptBirthday(Form1& f)
     // The reload replaces the editor's contents: the open entry is kept first.
     if (!SaveDiaryEntry()) return;
     if (!storeBirthday(*birthday)) return;
-    const bool reloaded = reloadAfterStoring();
+    const bool reloaded = ReloadAfter(QStringLiteral("誕生日は保存しましたが、"));
     f.Picture3->hide();
     gSettingValues[17] = typed;
     if (reloaded) OpenNumerologyWindow();

@@ -48,12 +48,13 @@ QPixmap adviceBadge(QSize size)
                             {double(size.width() - 1), bubble.center().y()},
                             {bubble.right(), bubble.center().y() + 4}};
     p.drawPolygon(tail, 3);
+    const QString caption = QStringLiteral("ワンポイントアドバイス");
     QFont font = p.font();
     font.setPointSize(8);
     font.setBold(true);
-    p.setFont(font);
+    p.setFont(FontFittingText(font, caption, bubble.size().toSize() - QSize(8, 2)));
     p.setPen(QColor(169, 28, 8));
-    p.drawText(bubble, Qt::AlignCenter, QStringLiteral("ワンポイントアドバイス"));
+    p.drawText(bubble, Qt::AlignCenter, caption);
     return picture;
 }
 

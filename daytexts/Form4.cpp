@@ -66,6 +66,7 @@ Form4::Form4()
 
     Frame1 = new QGroupBox(QStringLiteral("日付入力"), this);
     PlaceTwips(Frame1, 6600, 1300, 3600, 2700);
+    Frame1->setAutoFillBackground(true);  // the panel lies over the grid
     for (int i = 1; i <= 3; ++i) {
         Combo1[i] = new QComboBox(Frame1);
         Combo1[i]->setEditable(true);
@@ -260,13 +261,13 @@ void Form4::Command1_Click()
     const QList<AnniversaryRow> rows = gridRows();
     if (refuseInvalidDates(rows)) return;
     QString reason;
-    if (!WriteFamilyAnniversaryList(rows, &reason)) return showSaveFailure(FamilyAnniversaryListPath(), reason);
+    if (!WriteFamilyAnniversaryList(rows, &reason)) return showSaveFailure(FamilyAnniversaryListPath(), FileErrorReason(reason));
     try {
         const PeriodYears years = AnniversaryPeriodYears();
         WriteAnniversaryRecords(ExpandAnniversaryRecords(RowsInDateOrder(rows), years.start, years.end), years.start);
         BuildFamilyAnniversaryLabels();
     } catch (const FileRoutineError& e) {
-        return showSaveFailure(e.path, e.error.description);
+        return showSaveFailure(e.path, FileErrorReason(e.error));
     }
     redrawCalendar();
     MsgBox(QStringLiteral("家族記念日を登録しました。"), Msg::OKOnly | Msg::Information);

@@ -44,8 +44,12 @@ Form71::Form71()
 
     Command2 = new QPushButton(QStringLiteral("戻る"), this);
     PlaceTwips(Command2, 7560, 5880, 1200, 480);
-    Command3 = new QPushButton(QStringLiteral("環月数秘 について、詳しくはコチラ"), this);
+    // A picture button: the picture carries its caption.
+    Command3 = new QPushButton(this);
     PlaceTwips(Command3, 240, 5880, 4200, 480);
+    Command3->setIcon(QPixmap(QStringLiteral(":/pictures/numerology_more.png")));
+    Command3->setIconSize(Command3->size());
+    Command3->setAccessibleName(QStringLiteral("環月数秘 について、詳しくはコチラ"));
     Command3->setFlat(true);
     Command3->setCursor(Qt::PointingHandCursor);
 

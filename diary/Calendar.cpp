@@ -7,6 +7,7 @@
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
 #include "core/Messages.h"
+#include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "daytexts/Anniversaries.h"
 #include "diary/DaySelection.h"
@@ -31,7 +32,6 @@ int memoColour() { return NumberFromColor(PaletteColor(11)); }
 FlexGrid& grid() { return *form1().VSFlexGrid1; }
 
 int settingInt(int row) { return gSettingValues[row].trimmed().toInt(); }
-double settingPoints(int row) { return gSettingValues[row].trimmed().toDouble(); }
 
 int dayCol(int weekday) { return 2 * weekday + 1; }
 
@@ -224,7 +224,7 @@ void FillCalendarMonth(int year, int month)
     for (int k = 1; k <= 42; ++k, d = d.addDays(1)) {
         const int r = gCalendarCellPos[k].Row, c = gCalendarCellPos[k].Col;
         const bool inMonth = d.year() == year && d.month() == month;
-        g.setCellFontSize({r, c}, settingPoints(inMonth ? 1 : 2));
+        g.setCellFontSize({r, c}, SettingFontSize(inMonth ? 1 : 2));
         g.setCellFontSize({r + 1, c}, kMarkTextPoints);
         g.setText(r, c, QString::number(d.day()));
         gCalendarCellDates[k] = DateText(d);

@@ -22,11 +22,15 @@
 
 namespace {
 
+// The drop hint's own size, lowered where its text would not show whole.
+constexpr double kDropHintPoints = 9.0;
+
 constexpr int kSlotTop = 180;
 constexpr int kFirstLeft = 420;
 constexpr int kGap = 75;
 constexpr double kEmptyWidth = 1785;
 constexpr int kResetHeight = 1000;
+constexpr int kLoadingNoticeLeft = 2020;  // the photo notice's place while a day's photos load
 
 struct SlotPlace {
     double left = 0;
@@ -113,9 +117,10 @@ void createLabels(Form1& page)
         QStringLiteral("画像ファイルをドラッグ＆ドロップするか,Shift+クリックで画像ファイルを選択してください。"));
     SetForeColor(page.Label20, QColor(128, 128, 128));
     PlaceTwips(page.Label20, kFirstLeft, 0, 7500, 180);
+    FitTextToLabel(page.Label20, kDropHintPoints);
     page.Label6->setParent(page.Frame13);
     SetBackColor(page.Label6, QColor(255, 255, 0));
-    PlaceTwips(page.Label6, 2020, 600, 3300, 285);
+    PlaceTwips(page.Label6, kLoadingNoticeLeft, 600, 3300, 285);
     page.Label6->hide();
 }
 
@@ -237,10 +242,10 @@ void LoadDayPhotos(int photoRecNo)
     }
     gDayPhotoCount = 0;
     for (int slot = 1; slot <= 4; ++slot) {
-        const QString stored = gPhotoRec.FilePath[slot];
-        const QString full = gPhotoFolder + LocalPathFromStored(stored);
-        // A file that went missing or bad shows as an empty slot; the record keeps it.
-        const QImage picture = stored.isEmpty() ? QImage() : ReadPhotoPicture(full);
+        // A file that went missing or bad, or a path that leads out of the
+        // store, shows as an empty slot; the record keeps it.
+        const QString full = PhotoPathInStore(gPhotoFolder, gPhotoRec.FilePath[slot]);
+        const QImage picture = full.isEmpty() ? QImage() : ReadPhotoPicture(full);
         if (picture.isNull()) {
             gDayPhotoPaths[slot].clear();
             showEmptySlot(slot);
@@ -252,20 +257,25 @@ void LoadDayPhotos(int photoRecNo)
     }
 }
 
-void LoadShownDayPhotos()
+void LoadShownDayPhotos(double noticePause)
 {
     Form1& f = form1();
     for (QString& p : gDayPhotoPaths) p.clear();
     if (gPhotoRecNo < 1) {
         ResetPhotoFrames();
+        // Fitted again as it shows: the page's fonts may have changed since.
+        FitTextToLabel(f.Label20, kDropHintPoints);
         f.Label20->show();
         return;
     }
     f.Label20->hide();
     f.Label6->setText(QStringLiteral("写真を読み込んでいます。"));
+    f.Label6->move(TwipsToPx(kLoadingNoticeLeft), f.Label6->y());
     f.Label6->show();
+    f.Label6->repaint();  // seen while the pictures load
     LoadDayPhotos(gPhotoRecNo);
     LayoutPhotoFrames();
+    if (noticePause > 0) WaitSeconds(noticePause, WaitMode::HoldUserInput);
     f.Label6->hide();
 }
 

@@ -20,8 +20,9 @@ void ResetPhotoFrames();
 void LoadDayPhotos(int photoRecNo);
 // Places the slots left to right by their widths, 75 twips apart.
 void LayoutPhotoFrames();
-// The open day's photos into the four slots (gPhotoRecNo), as on day selection.
-void LoadShownDayPhotos();
+// The open day's photos into the four slots (gPhotoRecNo), with the loading
+// notice shown while they load and for noticePause seconds after.
+void LoadShownDayPhotos(double noticePause = 0);
 
 // Adds the picture file as the photo of the slot for the open day, as a drop
 // or the picture dialog does. A second add while one runs is ignored.

@@ -23,13 +23,6 @@ namespace {
 const QColor kButtonFace(240, 240, 240);
 const QColor kArrowFace(60, 84, 128);
 
-void setButtonFace(QPushButton* button, const QColor& colour)
-{
-    SetBackColor(button, colour);
-    QPalette p = button->palette();
-    p.setColor(QPalette::Button, colour);
-    button->setPalette(p);
-}
 
 QLabel* makeArrow(QWidget* parent, const QString& text, int left, int top)
 {
@@ -112,8 +105,8 @@ void openDay(const QDate& d)
     PlaceSelectionFrame(gSelectedCell);
     ShowSelectedDayEntry();
     HideWindow(form5());
-    LoadShownDayPhotos();
-    for (int i = 1; i <= 2; ++i) setButtonFace(f.Command1[i], kButtonFace);
+    LoadShownDayPhotos(0.1);
+    for (int i = 1; i <= 2; ++i) SetBackColor(f.Command1[i], kButtonFace);
 }
 
 }  // namespace
@@ -157,7 +150,7 @@ void CreateCalendarNavigation(Form1& page)
         for (QWidget* w : {static_cast<QWidget*>(page.Command1[i]), static_cast<QWidget*>(page.Label21[i]),
                            static_cast<QWidget*>(page.Label22[i])})
             w->setAttribute(Qt::WA_NoMousePropagation);
-        setButtonFace(page.Command1[i], kButtonFace);
+        SetBackColor(page.Command1[i], kButtonFace);
         page.Command1[i]->setFocusPolicy(Qt::NoFocus);
         QObject::connect(page.Command1[i], &QPushButton::clicked, &page, [&page, i] { page.Command1_Click(i); });
         OnMouseMove(page.Command1[i], [&page, i](const MouseArgs&) { page.Command1_MouseMove(i); });
@@ -246,7 +239,7 @@ void Form1::Command1_Click(int index)
 {
     QPushButton* button = Command1[index];
     const QColor face = button->palette().color(QPalette::Button);
-    setButtonFace(button, PaletteColor(11));
+    SetBackColor(button, PaletteColor(11));
     DoEvents(WaitMode::HoldUserInput);
     const QDate today = Now().date();
     const QDate target = index == 1 ? today : today.addMonths(1);
@@ -255,7 +248,7 @@ void Form1::Command1_Click(int index)
     writeShownMonth(target.year(), target.month());
     FillCalendarMonth(target.year(), target.month());
     WaitSeconds(0.2, WaitMode::HoldUserInput);
-    setButtonFace(button, face);
+    SetBackColor(button, face);
 }
 
 void Form1::Command1_MouseMove(int index)

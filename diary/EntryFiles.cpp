@@ -1,5 +1,8 @@
 #include "diary/EntryFiles.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <cmath>
@@ -7,8 +10,8 @@
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
 #include "core/FileRoutines.h"
-#include "core/ListFiles.h"
 #include "core/Messages.h"
+#include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "core/TextRoutines.h"
 #include "daytexts/Anniversaries.h"
@@ -18,6 +21,7 @@
 #include "diary/Form1.h"
 #include "diary/Form6.h"
 #include "platform/DateText.h"
+#include "platform/FileCommit.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
 
@@ -31,6 +35,35 @@ struct EntrySnapshot {
     QByteArray rtf;
     QByteArray plainText;
 };
+
+// The entry file last loaded into the editor, as it was then: a second load
+// of the same unchanged file into the unchanged editor (the start-up loads
+// today's entry twice) would show the same and is left out.
+struct LoadedEntry {
+    QString path;
+    QDateTime modified;
+    qint64 size = -1;
+    int revision = -1;
+    int caret = -1, anchor = -1, scroll = -1;
+};
+LoadedEntry gLoadedEntry;
+
+LoadedEntry entryStateOf(const QString& path, const RichTextBox& editor)
+{
+    const QFileInfo file(path);
+    const QTextCursor cursor = editor.textCursor();
+    return {path,          file.lastModified(), file.size(), editor.document()->revision(), cursor.position(),
+            cursor.anchor(), editor.verticalScrollBar()->value()};
+}
+
+bool editorHoldsUnchanged(const QString& path, const RichTextBox& editor)
+{
+    const LoadedEntry now = entryStateOf(path, editor);
+    const LoadedEntry& was = gLoadedEntry;
+    return !was.path.isEmpty() && now.path == was.path && now.modified == was.modified && now.size == was.size &&
+           now.revision == was.revision && now.caret == was.caret && now.anchor == was.anchor &&
+           now.scroll == was.scroll && !IsWindowShown(form6());
+}
 
 class SaveRunning {
 public:
@@ -50,29 +83,50 @@ int HalfPoints(double points)
     return static_cast<int>(std::lround(points * 2));
 }
 
-void ShowWriteError(const QString& path, const QString& reason)
+enum class Written { Stored, NotStored, LeaveUnsaved };
+
+QString reasonOf(const CommitResult& failed)
 {
-    MsgBox(ComposeMessage({QStringLiteral("日記を保存できませんでした。"), path, reason,
-                           QStringLiteral("入力した内容はまだ保存されていません。")}),
+    return FileErrorReason(failed.failure.reason, failed.failure.code);
+}
+
+QStringList notSavedLines(const CommitResult& failed)
+{
+    return {QStringLiteral("日記を保存できませんでした。"), failed.failedPath, reasonOf(failed),
+            QStringLiteral("入力した内容はまだ保存されていません。")};
+}
+
+// The rich text holds the entry, only its plain-text copy is behind.
+void tellPlainTextBehind(const CommitResult& failed)
+{
+    MsgBox(ComposeMessage({QStringLiteral("日記は保存しましたが、一覧と検索に使う文字のファイルを保存できませんでした。"),
+                           failed.failedPath, reasonOf(failed),
+                           QStringLiteral("このファイルは次の起動時に日記から作り直します。")}),
            Msg::Exclamation);
 }
 
-bool WriteEntryFiles(const EntrySnapshot& entry)
+// The pair goes in place together: a failure leaves both files as they were.
+// When quitting, the failure box asks whether to end without saving.
+Written WriteEntryFiles(const EntrySnapshot& entry, bool quitting)
 {
     const int y = entry.date.year(), m = entry.date.month(), d = entry.date.day();
-    MakeFolderTree(FolderPartOf(DayEntryFilePath(y, m, d)));
-    const std::pair<QString, const QByteArray*> files[] = {
-        {DayEntryFilePath(y, m, d, QStringLiteral(".rtf")), &entry.rtf},
-        {DayEntryFilePath(y, m, d, QStringLiteral(".txt")), &entry.plainText},
-    };
-    for (const auto& [path, bytes] : files) {
-        QString error;
-        if (!WriteWholeFile(path, *bytes, &error)) {
-            ShowWriteError(path, error);
-            return false;
-        }
+    const QString rtfPath = DayEntryFilePath(y, m, d, QStringLiteral(".rtf"));
+    MakeFolderTree(FolderPartOf(rtfPath));
+    const CommitResult written =
+        CommitFiles({{rtfPath, entry.rtf}, {DayEntryFilePath(y, m, d, QStringLiteral(".txt")), entry.plainText}});
+    if (written) return Written::Stored;
+    if (written.keptNew.contains(rtfPath)) {
+        tellPlainTextBehind(written);
+        return Written::Stored;
     }
-    return true;
+    QStringList lines = notSavedLines(written);
+    if (!quitting) {
+        MsgBox(ComposeMessage(lines), Msg::Exclamation);
+        return Written::NotStored;
+    }
+    lines << QStringLiteral("保存しないで終了しますか？");
+    gMsgAnswer = MsgBox(ComposeMessage(lines), Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2);
+    return gMsgAnswer == Msg::Yes ? Written::LeaveUnsaved : Written::NotStored;
 }
 
 void MarkEntrySaved(const QDate& date)
@@ -124,8 +178,7 @@ void SetStandardTypingFormat(Form1& f)
     const QString font = f.Combo1 && !f.Combo1->currentText().isEmpty()
                              ? f.Combo1->currentText()
                              : f.RichTextBox1->document()->defaultFont().family();
-    const double size = LeadingNumber(gSettingValues[16]);
-    f.RichTextBox1->setDefaultFormat(font, size > 0 ? size : 11, SettingNumber(15));
+    f.RichTextBox1->setDefaultFormat(font, SettingFontSize(16), SettingNumber(15));
 }
 
 void ShowNoEntry(Form1& f, bool overlays)
@@ -168,7 +221,7 @@ void ApplyHeadingLineStyle()
     // 1-based position of the first line's CR: the line's length + 1.
     const int p = first.length();
     if (p <= 2) return;
-    const double titleSize = LeadingNumber(gSettingValues[13]);
+    const double titleSize = SettingFontSize(13);
     const RtfRunFormat mark = ResolveRunFormat(ParagraphMarkFormat(first), *doc);
     if (mark.halfPoints == HalfPoints(titleSize)) return;
     const int colour = SettingNumber(12);
@@ -179,11 +232,13 @@ void ApplyHeadingLineStyle()
     editor->setSelFontSize(titleSize);
     RtfRunFormat titleMark = mark;
     titleMark.colour = colour;
-    if (titleSize > 0) titleMark.halfPoints = HalfPoints(titleSize);
+    titleMark.halfPoints = HalfPoints(titleSize);
     SetParagraphMarkFormat(first, CharFormatOf(titleMark));
 }
 
-bool SaveDiaryEntry()
+namespace {
+
+bool saveOpenEntry(bool quitting)
 {
     if (gSaveRunning) return false;
     if (!EntryIsModified()) return true;
@@ -198,7 +253,14 @@ bool SaveDiaryEntry()
     gShownDate.Year = entry.date.year();
     gShownDate.Month = entry.date.month();
     gShownDate.Day = entry.date.day();
-    if (!WriteEntryFiles(entry)) return false;
+    switch (WriteEntryFiles(entry, quitting)) {
+    case Written::NotStored: return false;
+    case Written::LeaveUnsaved:
+        // The user chose to end without it: nothing later saves it either.
+        SetEntryChangeCount(-1);
+        return true;
+    case Written::Stored: break;
+    }
     MarkEntrySaved(entry.date);
     SetEntryChangeCount(-1);
     BlinkSaveNotice();
@@ -207,16 +269,32 @@ bool SaveDiaryEntry()
     return true;
 }
 
+}  // namespace
+
+bool SaveDiaryEntry()
+{
+    return saveOpenEntry(false);
+}
+
+bool SaveDiaryEntryBeforeQuit()
+{
+    return saveOpenEntry(true);
+}
+
 void LoadShownDayEntryFile()
 {
     Form1& f = form1();
     const std::optional<QDate> day = ParseDateText(gShownDate.DateText);
     const QString path = day ? DayEntryFilePath(gShownDate.Year, day->month(), day->day()) : QString();
-    if (path.isEmpty() || !FileIsPresent(path)) {
+    const bool present = !path.isEmpty() && FileIsPresent(path);
+    const bool same = present && editorHoldsUnchanged(path, *f.RichTextBox1);
+    gLoadedEntry = {};
+    if (!present) {
         ShowNoEntry(f, true);
-    } else if (const RtfResult loaded = f.RichTextBox1->loadRtf(path)) {
+    } else if (const RtfResult loaded = same ? RtfResult{} : f.RichTextBox1->loadRtf(path)) {
         for (int i = 1; i <= 2; ++i) f.Text3[i]->hide();
         f.RichTextBox1->setBackColor(SettingNumber(14));
+        gLoadedEntry = entryStateOf(path, *f.RichTextBox1);
         if (loaded.textOnly) ShowTextOnlyEntry(path, !loaded.unshownText.isEmpty());
     } else {
         // The file stays as it is; only an edit and a save replace it.
@@ -233,7 +311,7 @@ void ShowShownDayTexts()
     const int y = gShownDate.Year, m = gShownDate.Month, d = gShownDate.Day;
     const QString family = gAnniversaryText(y, m, d);
     f.Label7->setText(family.isEmpty() ? QStringLiteral("未登録") : family);
-    f.Label8->setText(gPublicAnniversaries(m, d));
+    f.Label8->setText(PublicDayName(y, m, d));
     f.Label4->setText(DailyTheme(m, d));
     f.Text2->setPlainText(gMonthlyMessages(y, m));
 }

@@ -9,12 +9,19 @@
 #include <QString>
 #include <optional>
 
-// Writes the open entry when it was modified and is not empty. The date and
-// the content are taken before anything pauses; while the notice blinks,
-// the user's clicks and keys wait. Returns false when the entry is still
-// unsaved: a write failed (the error box has told the user) or another save
-// is running. A caller moving to another day should stay when it is false.
+// Writes the open entry when it was modified and is not empty: the .rtf
+// and the .txt go in place together, or neither does. The date and the
+// content are taken before anything pauses; while the notice blinks, the
+// user's clicks and keys wait. Returns false when the entry is still
+// unsaved: the write failed (one box has told the user why) or another save
+// is running. Every caller that leaves the open entry (another day, another
+// page, a reload, the backup import) calls it first and stays where it is
+// when it is false, without a box of its own.
 bool SaveDiaryEntry();
+// The same save before the program ends: when the write fails, one box says
+// why and asks whether to end without saving (default No). Returns true when
+// the program may end: the entry is stored, or the user chose to drop it.
+bool SaveDiaryEntryBeforeQuit();
 // True while a save runs; the frame's close waits for it.
 bool EntrySaveInProgress();
 // The open entry differs from its stored files.

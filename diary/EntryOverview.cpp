@@ -1,9 +1,7 @@
 #include "diary/EntryOverview.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QSet>
+#include <algorithm>
 
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
@@ -14,6 +12,7 @@
 #include "platform/Controls.h"
 #include "platform/Cp932.h"
 #include "platform/DateText.h"
+#include "platform/FileSystem.h"
 #include "platform/Services.h"
 
 namespace {
@@ -38,35 +37,22 @@ int periodYear(const QString& dateText, int fallback)
 
 QString yearHeader(int year) { return QString::number(year) + QStringLiteral("年"); }
 
-QString fileNameOf(const QString& path) { return path.section(QLatin1Char('/'), -1); }
-
 // A file that cannot be read gives an empty cell.
 QString readEntryCellText(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return EntryListCellText(Cp932Decode(f.readAll()));
+    const std::optional<QByteArray> bytes = ReadWholeFile(path);
+    return bytes ? EntryListCellText(Cp932Decode(*bytes)) : QString();
 }
 
-// The names of the plain-text entries in a year's folder, listed once rather
-// than looked up day by day. Hidden files are not listed, as a plain lookup
-// would not find them.
-QSet<QString> entryTextNamesOf(int year)
-{
-    const QString any = DayEntryFilePath(year, 1, 1, kTextSuffix);
-    const QDir folder(any.left(any.size() - fileNameOf(any).size()));
-    const QStringList names = folder.entryList({QStringLiteral("*") + kTextSuffix}, QDir::Files);
-    return QSet<QString>(names.begin(), names.end());
-}
-
+// The year's folder is listed once rather than looked up day by day.
 void fillYearColumn(FlexGrid& grid, int col, int year)
 {
     grid.setText(0, col, yearHeader(year));
-    const QSet<QString> present = entryTextNamesOf(year);
-    if (present.isEmpty()) return;
-    forEachListDay([&](int row, int m, int d) {
-        const QString path = DayEntryFilePath(year, m, d, kTextSuffix);
-        if (present.contains(fileNameOf(path))) grid.setText(row, col, readEntryCellText(path));
+    const QString folder = DayEntryFolder(year);
+    ForEachFileName(folder, [&](const char* name, bool regular) {
+        const auto day = regular ? DayOfEntryFileName(name, year, ".txt") : std::nullopt;
+        if (const int row = day ? EntryListRow(day->first, day->second) : 0)
+            grid.setText(row, col, readEntryCellText(folder + QLatin1String(name)));
     });
 }
 
@@ -132,26 +118,23 @@ QString EntryListRowHeader(int month, int day)
 
 QString EntryListCellText(const QString& contents)
 {
-    const auto isSeparator = [](QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
-    const QStringView s(contents);
-    QString cell;
-    cell.reserve(contents.size());
-    qsizetype i = 0;
-    while (i < s.size()) {
-        if (isSeparator(s[i])) {
-            ++i;
-        } else if (s[i] == QLatin1Char('"')) {
-            const qsizetype close = s.indexOf(QLatin1Char('"'), i + 1);
-            const qsizetype end = close < 0 ? s.size() : close;
-            cell += s.mid(i + 1, end - i - 1);
-            i = end + 1;
+    const auto isSeparator = [](QChar c) { return c == u',' || c == u'\r' || c == u'\n'; };
+    QString cell(contents.size(), Qt::Uninitialized);
+    QChar* out = cell.data();
+    const QChar* at = contents.constData();
+    const QChar* const end = at + contents.size();
+    while (at < end) {
+        if (isSeparator(*at)) {
+            ++at;
+        } else if (*at == u'"') {
+            const QChar* close = std::find(at + 1, end, QChar(u'"'));
+            out = std::copy(at + 1, close, out);
+            at = close == end ? end : close + 1;
         } else {
-            qsizetype end = i;
-            while (end < s.size() && !isSeparator(s[end])) ++end;
-            cell += s.mid(i, end - i);
-            i = end;
+            while (at < end && !isSeparator(*at)) *out++ = *at++;
         }
     }
+    cell.truncate(out - cell.constData());
     return cell;
 }
 
@@ -186,11 +169,20 @@ void FillEntryOverview()
     const BusyCursor busy;
     grid.hide();
     SetupEntryListGrid();
-    int col = 0;
-    for (int y = first; y <= last && col < kEntryListYearCols; ++y) fillYearColumn(grid, ++col, y);
+    grid.fillTexts([&] {
+        int col = 0;
+        for (int y = first; y <= last && col < kEntryListYearCols; ++y) fillYearColumn(grid, ++col, y);
+    });
     const QDate today = Now().date();
     form2().openAtRow(EntryListRow(today.month(), today.day()));
     grid.show();
+}
+
+void EmptyEntryOverview()
+{
+    FlexGrid* list = form2().VSFlexGrid1;
+    list->setText(0, 1, QString());
+    list->clear();
 }
 
 void RefreshEntryOverviewCell(const QString& dateText)

@@ -6,6 +6,7 @@
 
 #include "core/AppWindows.h"
 #include "core/Messages.h"
+#include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "core/ShellOpen.h"
 #include "core/TextRoutines.h"
@@ -93,6 +94,10 @@ void LayOutEditorSide(Form1& f)
         f.Text3[i]->setAlignment(Qt::AlignCenter);
         f.Text3[i]->setFrame(false);
         f.Text3[i]->raise();
+        // A click on an overlay is a click on the editor below it: the
+        // overlays go and the caret stands in the entry, ready for typing.
+        f.Text3[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        f.Text3[i]->setFocusPolicy(Qt::NoFocus);
     }
     f.Text4 = new QLineEdit(QStringLiteral("保存しました。"), f.Frame3);
     f.Text4->setReadOnly(true);
@@ -187,7 +192,7 @@ void ApplyStandardTextStyle()
 {
     Form1& f = form1();
     RichTextBox* editor = f.RichTextBox1;
-    const double size = LeadingNumber(gSettingValues[16]);
+    const double size = SettingFontSize(16);
     editor->setSelColor(static_cast<int>(std::lround(LeadingNumber(gSettingValues[15]))));
     editor->setSelFontSize(size);
     editor->setSelBold(false);

@@ -8,6 +8,7 @@
 #include "diary/EntryToolbar.h"
 #include "diary/MemoPanel.h"
 #include "diary/PageFrame.h"
+#include "platform/Twips.h"
 #include "platform/WidgetEvents.h"
 
 Form1::Form1()
@@ -27,6 +28,9 @@ Form1::Form1()
         Label1[i]->setGeometry(Picture1[i]->rect());
         Label1[i]->setAlignment(Qt::AlignCenter);
         Label1[i]->setWordWrap(true);
+        // The caption takes its own clicks: passed on to the tab below, one
+        // click would select the tab twice.
+        Label1[i]->setAttribute(Qt::WA_NoMousePropagation);
         OnClick(Label1[i], [i] {
             SelectMenuTab(i);
             DoEvents();
@@ -65,8 +69,6 @@ Form1::Form1()
     }
     for (int i = 1; i <= 5; ++i) Command7[i] = new QPushButton(Frame3);
     for (int i = 1; i <= 3; ++i) Shape5[i] = new Shape(Frame3);
-    コメント表示 = new QLabel(Frame3);
-    コメント表示->hide();
     Label17 = new QLabel(Frame3);
     PlaceTwips(Label17, 240, 7980, 8000, 360);
     Label11 = new QLabel(Frame3);
@@ -90,4 +92,17 @@ Form1::Form1()
     CreateMemoPanel(*this);
     CreateBirthdayPanel(*this);
     CreatePageFrameControls(*this);
+
+    // Made last, so that it lies over every other control of the page.
+    コメント表示 = NewNoticeBox(this);
+    コメント表示->setAlignment(Qt::AlignCenter);
+    placeNotice();
+}
+
+void Form1::placeNotice(const QWidget* over)
+{
+    if (!over) return PlaceTwips(コメント表示, 2580, 4080, 9315, 465);
+    const QRect area(over->mapTo(this, QPoint(0, 0)), over->size());
+    const int height = TwipsToPx(465);
+    コメント表示->setGeometry(area.left(), area.center().y() - height / 2, area.width(), height);
 }

@@ -42,7 +42,10 @@ public:
     IndexedArray<QLineEdit*, 1, 2> Text3;     // no-entry overlays
     IndexedArray<QPushButton*, 1, 5> Command7;  // colour buttons
     IndexedArray<Shape*, 1, 3> Shape5;        // colour markers
-    QLabel* コメント表示 = nullptr;  // notice box
+    QLabel* コメント表示 = nullptr;  // notice box, over the whole page
+    // Puts the notice box at its place across the calendar and the editor, or
+    // across the middle of `over`.
+    void placeNotice(const QWidget* over = nullptr);
     QLabel* Label17 = nullptr;  // advice
     QLabel* Label11 = nullptr;  // developer read-out
     QPushButton* Command6 = nullptr;  // "Debug"

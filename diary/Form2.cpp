@@ -61,14 +61,8 @@ Form2::Form2()
     Command2 = makeButton(QStringLiteral("戻る"), this);
     PlaceTwips(Command2, 13560, 240, 855, 435);
     buildGrid();
-    コメント表示 = new QLabel(this);
+    コメント表示 = NewNoticeBox(this);
     PlaceTwips(コメント表示, 2580, 4080, 9315, 465);
-    SetBackColor(コメント表示, QColor(0, 192, 192));
-    QFont noticeFont(QStringLiteral("ＭＳ Ｐゴシック"));
-    noticeFont.setPointSizeF(15.75);
-    noticeFont.setBold(true);
-    コメント表示->setFont(noticeFont);
-    コメント表示->hide();
     connectHandlers();
 }
 

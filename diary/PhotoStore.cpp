@@ -115,14 +115,17 @@ void writeRecords(int slot, const QString& storedPath, const QDate& day)
 
 void blinkSavedNotice()
 {
-    QLabel* notice = form1().コメント表示;
+    Form1& f = form1();
+    QLabel* notice = f.コメント表示;
     notice->setText(QStringLiteral("指定の写真を保存しました。"));
+    f.placeNotice(f.Frame13);  // over the photos it tells of
     for (int i = 0; i < 3; ++i) {
         notice->show();
         WaitSeconds(0.3, WaitMode::HoldUserInput);
         notice->hide();
         WaitSeconds(0.2, WaitMode::HoldUserInput);
     }
+    f.placeNotice();
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ void LoadTemplateText()
     if (!FileIsPresent(path)) return;
     const RtfResult result = form6().RichTextBox1->loadRtf(path);
     if (!result)
-        MsgBox(ComposeMessage({QStringLiteral("日記のネタのファイルを読み込めませんでした。"), path, result.error,
+        MsgBox(ComposeMessage({QStringLiteral("日記のネタのファイルを読み込めませんでした。"), path, FileErrorReason(result.error),
                                QStringLiteral("ファイルはそのまま残してあります。")}),
                Msg::Exclamation);
 }
@@ -65,7 +65,7 @@ bool SaveTemplateText()
     const RtfResult result = palette.RichTextBox1->saveRtf(path);
     if (!result) {
         palette.Label1->hide();
-        MsgBox(ComposeMessage({QStringLiteral("日記のネタを保存できませんでした。"), path, result.error,
+        MsgBox(ComposeMessage({QStringLiteral("日記のネタを保存できませんでした。"), path, FileErrorReason(result.error),
                                QStringLiteral("入力した内容はまだ保存されていません。")}),
                Msg::Exclamation);
     }

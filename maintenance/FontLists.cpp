@@ -1,11 +1,14 @@
 #include "maintenance/FontLists.h"
 
 #include <QComboBox>
+#include <QFont>
+#include <algorithm>
 
 #include "core/AppWindows.h"
 #include "core/FileRoutines.h"
 #include "core/Messages.h"
 #include "diary/Form1.h"
+#include "diary/Form6.h"
 #include "maintenance/Form3.h"
 #include "maintenance/HubSupport.h"
 #include "platform/Services.h"
@@ -38,6 +41,30 @@ QStringList tickedNames(const QListWidget* list)
     for (int i = 0; i < list->count(); ++i)
         if (list->item(i)->checkState() == Qt::Checked) names << list->item(i)->text();
     return names;
+}
+
+// Stored names that are not installed but that the program shows through an
+// installed substitute (the Windows fonts of the defaults and of old entries).
+// Qt gives the substitutes in lower case.
+QStringList substitutedNames(const QStringList& stored, const QStringList& installed)
+{
+    QStringList names;
+    for (const QString& name : stored) {
+        if (installed.contains(name) || names.contains(name)) continue;
+        const QStringList substitutes = QFont::substitutes(name);
+        if (std::any_of(substitutes.begin(), substitutes.end(),
+                        [&installed](const QString& s) { return installed.contains(s, Qt::CaseInsensitive); }))
+            names << name;
+    }
+    return names;
+}
+
+void addFontItem(Form3& f, const QString& name, bool ticked)
+{
+    auto* item = new QListWidgetItem(name, f.List1);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    if (ticked) f.List2->addItem(name);
 }
 
 QLabel* captionAbove(QWidget* frame, const QString& text, int left)
@@ -75,6 +102,8 @@ void LoadFontLists()
     const QStringList names = StoredFontNames();
     Form1& page = form1();
     FillFontBoxes(page.Combo1, page.Combo2, names);
+    Form6& palette = form6();
+    FillFontBoxes(palette.Combo1, palette.Combo2, names);
 }
 
 void CreateFontFrame(Form3& f)
@@ -122,13 +151,12 @@ void Form3::Command2_Click()
     List1->clear();
     List2->clear();
     List1->hide();
-    for (const QString& name : services().system->fontFamilies()) {
+    const QStringList installed = services().system->fontFamilies();
+    // Shown through a substitute counts as installed; these lead the list.
+    for (const QString& name : substitutedNames(stored, installed)) addFontItem(*this, name, true);
+    for (const QString& name : installed) {
         if (name.startsWith(QLatin1Char('@'))) continue;  // vertically set variants
-        auto* item = new QListWidgetItem(name, List1);
-        const bool ticked = stored.contains(name);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-        if (ticked) List2->addItem(name);
+        addFontItem(*this, name, stored.contains(name));
     }
     List1->setCurrentRow(-1);
     List1->show();

@@ -11,6 +11,7 @@ QStringList StoredFontNames();
 // Fills a font box with the names (showing "Meiryo UI" when it is among them,
 // else no name) and a size box with 8..32, showing 11.
 void FillFontBoxes(QComboBox* fontBox, QComboBox* sizeBox, const QStringList& names);
-// Fills the font and size boxes of the entry editor from MyFont.csv, which
-// is written with the default names first when it is missing.
+// Fills the font and size boxes of the entry editor and of the topic palette
+// from MyFont.csv, which is written with the default names first when it is
+// missing.
 void LoadFontLists();

@@ -3,6 +3,7 @@
 #include "core/AppWindows.h"
 #include "core/Form70.h"
 #include "core/Messages.h"
+#include "core/SharedState.h"
 #include "core/StartUp.h"
 #include "daytexts/FamilyAnniversaries.h"
 #include "maintenance/HubSupport.h"
@@ -24,27 +25,6 @@ QLabel* driveLabel(QWidget* parent, const QString& caption, int top)
     PlaceTwips(label, 3100, top, 5500, 375);
     label->hide();
     return label;
-}
-
-QPushButton* developerButton(QWidget* frame, const QString& caption, int left, int width, const QColor& colour)
-{
-    auto* button = new QPushButton(caption, frame);
-    PlaceTwips(button, left, 180, width, 375);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(colour.name()));
-    return button;
-}
-
-void createDeveloperFrame(Form3& f)
-{
-    f.Frame5 = new QGroupBox(QStringLiteral("For QUENT"), &f);
-    PlaceTwips(f.Frame5, 9060, 60, 5055, 675);
-    f.Command14 = developerButton(f.Frame5, QStringLiteral("全DB表示"), 60, 1875, QColor(255, 128, 255));
-    f.Command18 = developerButton(f.Frame5, QStringLiteral("Dtの全DB表示"), 1980, 1755, QColor(255, 128, 255));
-    f.Command8 = developerButton(f.Frame5, QStringLiteral("Hide"), 3900, 675, QColor(255, 255, 192));
-    QObject::connect(f.Command14, &QPushButton::clicked, &f, [] { ShowRecordDump(); });
-    QObject::connect(f.Command18, &QPushButton::clicked, &f, [] { ShowDayIndexDump(); });
-    QObject::connect(f.Command8, &QPushButton::clicked, &f, [] { HideDumpGrid(); });
-    f.Frame5->hide();
 }
 
 void wireLaunchButtons(Form3& f)
@@ -90,7 +70,19 @@ Form3::Form3()
     wireLaunchButtons(*this);
     CreateFontFrame(*this);
     CreateQuickButtonFrame(*this);
-    createDeveloperFrame(*this);
+    CreateDeveloperFrame(*this);
+}
+
+void Form3::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void Form3::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Frame5->setVisible(gDeveloperMode);
 }
 
 void Form3::hideFrames()

@@ -9,6 +9,8 @@
 #include "platform/Controls.h"
 #include "platform/IndexedArray.h"
 
+class FlexGrid;
+
 // The settings hub: launch buttons for the settings windows and the
 // maintenance tasks, the font frame and the quick-button frame.
 class Form3 : public QWidget {
@@ -48,6 +50,7 @@ public:
     QPushButton* Command14 = nullptr;  // record dump
     QPushButton* Command18 = nullptr;  // index dump
     QPushButton* Command8 = nullptr;   // "Hide"
+    FlexGrid* VSFlexGrid1 = nullptr;   // the dump grid
 
     void Command11_Click();
     void Command17_Click();
@@ -64,6 +67,14 @@ public:
     void Command15_Click();
     void Command7_Click(int k);
 
+    // The dump grid follows the window's width while it is shown.
+    void Form_Resize();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // The developer frame is there in developer mode only.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void hideFrames();
 };
@@ -71,6 +82,7 @@ private:
 // Built with the window: the controls of each frame and their events.
 void CreateFontFrame(Form3& f);
 void CreateQuickButtonFrame(Form3& f);
+void CreateDeveloperFrame(Form3& f);
 
 // The manual's two file names; the first is preferred.
 QString ManualFileName(int which);

@@ -18,8 +18,8 @@ bool SaveListFileOrReport(const QString& path, const ListRows& rows)
 {
     QString reason;
     if (WriteListFile(path, rows, &reason)) return true;
-    MsgBox(ComposeMessage({path + QStringLiteral(" に保存できませんでした。"), reason,
-                           QStringLiteral("保存先のフォルダーやディスクの空き容量を確認して下さい。")}),
+    MsgBox(ComposeMessage({path + QStringLiteral(" に保存できませんでした。"), FileErrorReason(reason),
+                           QStringLiteral("保存先のフォルダーやディスクの空き容量を確認してください。")}),
            Msg::OKOnly | Msg::Exclamation);
     return false;
 }

@@ -3,7 +3,7 @@
 
 // Copies the program folder to a folder the user picks.
 void ExportBackup();
-// Copies a backup back over the program folder.
+// Brings the data of a backup copy back into the program folder.
 void ImportBackup();
 // Removes the files of the photo store that no photo record names.
 void CleanUpUnregisteredPhotos();

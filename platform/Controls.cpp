@@ -1,6 +1,13 @@
 #include "platform/Controls.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 
 #include "platform/Twips.h"
 
@@ -30,11 +37,43 @@ QColor PaletteColor(int index)
     return palette[index & 15];
 }
 
+namespace {
+
+// Controls whose face is drawn in the base colour: what the user types into
+// or reads in lists.
+bool drawsOnBase(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractScrollArea*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+// The style would lighten and pale a button's colour; the face shows it as
+// given, a little darker while pressed.
+void paintButtonFace(QWidget* button, const QColor& c)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2; border-radius: 3px;"
+                                         " padding: 1px 4px; }"
+                                         " QPushButton:pressed { background-color: %3; }"
+                                         " QPushButton:disabled { color: #8c8c8c; }")
+                              .arg(c.name(), c.darker(160).name(), c.darker(115).name()));
+}
+
+}  // namespace
+
+// Only the role that draws the widget's own face is set: a palette role set
+// on a window passes on to every control in it, and a base colour given to a
+// form would turn its grids, boxes and cell editors the same colour.
 void SetBackColor(QWidget* w, const QColor& c)
 {
     QPalette p = w->palette();
+    if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)) {
+        p.setColor(QPalette::Button, c);
+        w->setPalette(p);
+        if (qobject_cast<QPushButton*>(w)) paintButtonFace(w, c);
+        return;
+    }
     p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Base, c);
+    if (drawsOnBase(w)) p.setColor(QPalette::Base, c);
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
@@ -46,6 +85,60 @@ void SetForeColor(QWidget* w, const QColor& c)
     p.setColor(QPalette::Text, c);
     p.setColor(QPalette::ButtonText, c);
     w->setPalette(p);
+}
+
+QFont FontFittingText(QFont font, const QString& text, const QSize& box, bool wrap)
+{
+    constexpr double kSmallestPoints = 6;
+    constexpr double kStep = 0.25;
+    const int flags = wrap ? int(Qt::TextWordWrap) : 0;
+    // One line may stand a little above and below its box, as labels draw it.
+    const auto fits = [&](const QFont& f) {
+        const QRect need = QFontMetrics(f).boundingRect(QRect(QPoint(0, 0), box), flags, text);
+        return need.width() <= box.width() && (!wrap || need.height() <= box.height());
+    };
+    while (!fits(font) && font.pointSizeF() - kStep >= kSmallestPoints) font.setPointSizeF(font.pointSizeF() - kStep);
+    return font;
+}
+
+void FitTextToLabel(QLabel* label, double designPoints)
+{
+    QFont font = label->font();
+    font.setPointSizeF(designPoints);
+    QSize box = label->contentsRect().size();
+    box -= QSize(2 * label->margin(), 2 * label->margin());
+    label->setFont(FontFittingText(font, label->text(), box, label->wordWrap()));
+}
+
+namespace {
+
+// A notice comes to the front each time it shows: a panel raised meanwhile
+// must not hide it.
+class RaiseOnShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) static_cast<QWidget*>(watched)->raise();
+        return false;
+    }
+};
+
+}  // namespace
+
+QLabel* NewNoticeBox(QWidget* parent)
+{
+    auto* notice = new QLabel(parent);
+    notice->installEventFilter(new RaiseOnShow(notice));
+    SetBackColor(notice, QColor(0, 192, 192));
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPointSizeF(15.75);
+    font.setBold(true);
+    notice->setFont(font);
+    notice->hide();
+    return notice;
 }
 
 Shape::Shape(QWidget* parent) : QWidget(parent)

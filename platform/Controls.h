@@ -13,9 +13,21 @@ QColor ColorFromNumber(int number);
 int NumberFromColor(const QColor& color);
 // The 16-colour palette numbers the window code uses (0..15).
 QColor PaletteColor(int index);
-// Sets a widget's background or text colour.
+// Sets a widget's background or text colour; a button takes it as its
+// button colour.
 void SetBackColor(QWidget* widget, const QColor& color);
 void SetForeColor(QWidget* widget, const QColor& color);
+
+// The font, made smaller in quarter points until the text fits into the box
+// whole, never below 6 points: on one line into its width, or wrapped when
+// `wrap` into its width and height.
+QFont FontFittingText(QFont font, const QString& text, const QSize& box, bool wrap = false);
+// Gives the label its design font size, or the largest smaller one at which
+// its text shows whole.
+void FitTextToLabel(QLabel* label, double designPoints);
+// A notice box of the diary's pages: bold "ＭＳ Ｐゴシック" 15.75 pt on
+// RGB(0, 192, 192), hidden until a notice shows and then in front.
+QLabel* NewNoticeBox(QWidget* parent);
 
 // A rectangle outline over other controls; the mouse passes through it.
 class Shape : public QWidget {

@@ -1,7 +1,9 @@
 #include "platform/Cp932.h"
 
+#include <array>
 #include <cerrno>
 #include <iconv.h>
+#include <vector>
 
 namespace {
 
@@ -70,19 +72,86 @@ QByteArray Cp932Encode(const QString& text)
     return out;
 }
 
+namespace {
+
+constexpr char16_t kNoChar = 0xFFFF;  // CP932 maps nothing there
+
+// The decoding of every single byte and every double-byte pair, taken from
+// iconv once, so that a decode is a table lookup per character instead of an
+// iconv pass per text: the same mapping and the same replacements.
+class DecodeTable {
+public:
+    DecodeTable()
+    {
+        single_.fill(kNoChar);
+        leadRow_.fill(kNoRow);
+        for (int b = 0; b < 256; ++b) {
+            const char one[1] = {static_cast<char>(b)};
+            single_[b] = decodeOne(one, 1);
+            if (single_[b] == kNoChar) leadRow_[b] = kRowNotBuilt;
+        }
+    }
+    // Decodes the character at data[i], moving i past it.
+    char16_t next(const unsigned char* data, qsizetype size, qsizetype& i)
+    {
+        const unsigned char b = data[i++];
+        const char16_t one = single_[b];
+        if (one != kNoChar) return one;
+        if (leadRow_[b] == kNoRow || i >= size) return 0xFFFD;
+        if (leadRow_[b] == kRowNotBuilt) buildRow(b);
+        const char16_t two = pairs_[leadRow_[b] * 256 + data[i]];
+        if (two == kNoChar) return 0xFFFD;  // the next byte starts afresh
+        ++i;
+        return two;
+    }
+
+private:
+    static constexpr int kNoRow = -1, kRowNotBuilt = -2;
+
+    // A lead byte's pairs are taken when it is first met: a text uses few.
+    void buildRow(int lead)
+    {
+        leadRow_[lead] = static_cast<int>(pairs_.size() / 256);
+        for (int t = 0; t < 256; ++t) {
+            const char two[2] = {static_cast<char>(lead), static_cast<char>(t)};
+            pairs_.push_back(decodeOne(two, 2));
+        }
+    }
+    // The one UTF-16 unit that these bytes decode to as a whole, if any.
+    static char16_t decodeOne(const char* bytes, size_t n)
+    {
+        char* in = const_cast<char*>(bytes);
+        size_t inLeft = n;
+        QByteArray out;
+        if (!decoder().run(in, inLeft, out) || out.size() != 2) return kNoChar;
+        const char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                                                    (static_cast<unsigned char>(out[1]) << 8));
+        return unit == kNoChar ? char16_t(0xFFFD) : unit;
+    }
+
+    std::array<char16_t, 256> single_;
+    std::array<int, 256> leadRow_;
+    std::vector<char16_t> pairs_;
+};
+
+DecodeTable& decodeTable()
+{
+    static DecodeTable table;
+    return table;
+}
+
+}  // namespace
+
 QString Cp932Decode(const char* data, qsizetype size)
 {
-    QByteArray out;
-    out.reserve(size * 2);
-    char* in = const_cast<char*>(data);
-    size_t inLeft = static_cast<size_t>(size);
-    while (!decoder().run(in, inLeft, out)) {
-        // A lead byte at the very end or a bad pair: one replacement per byte.
-        out.append("\xFD\xFF", 2);
-        ++in;
-        --inLeft;
-    }
-    return QString(reinterpret_cast<const QChar*>(out.constData()), out.size() / 2);
+    DecodeTable& table = decodeTable();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    QString out(size, Qt::Uninitialized);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < size;) dst[written++] = table.next(bytes, size, i);
+    out.truncate(written);
+    return out;
 }
 
 QString Cp932Decode(const QByteArray& bytes)

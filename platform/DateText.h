@@ -4,8 +4,9 @@
 #include <optional>
 
 // The one date parser of the program: "y/m/d", "y-m-d" and "y年m月d日",
-// with or without leading zeros. Anything else, or an impossible date, is
-// refused.
+// with or without leading zeros. A year of one or two digits means
+// 1930..2029 (00-29 are 2000-2029, 30-99 are 1930-1999). Anything else, or
+// an impossible date, is refused.
 std::optional<QDate> ParseDateText(const QString& text);
 inline bool IsDateText(const QString& text) { return ParseDateText(text).has_value(); }
 

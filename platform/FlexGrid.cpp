@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <algorithm>
@@ -84,6 +85,16 @@ void PaintCellFace(QPainter& p, const QRect& r, const FlexGrid::Look& look, cons
     p.drawText(inner, flags, look.text);
 }
 
+// The editor is a child of the grid's area, whose colours (those of the
+// space beyond the cells) it would take otherwise: it shows the cell's own.
+void PaintEditorLikeCell(QWidget* editor, const FlexGrid::Look& look)
+{
+    QPalette p = editor->palette();
+    for (QPalette::ColorRole face : {QPalette::Base, QPalette::Window, QPalette::Button}) p.setColor(face, look.back);
+    for (QPalette::ColorRole ink : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) p.setColor(ink, look.fore);
+    editor->setPalette(p);
+}
+
 }  // namespace
 
 // The fixed row and column: header views that draw their sections like cells
@@ -101,10 +112,11 @@ public:
     }
     int extent = 0;
 
+    // The fixed line's size is ours, so nothing is measured from the texts
+    // (Qt would lay out the captions of up to 200 sections on every change).
     QSize sizeHint() const override
     {
-        const QSize base = QHeaderView::sizeHint();
-        return orientation() == Qt::Horizontal ? QSize(base.width(), extent) : QSize(extent, base.height());
+        return orientation() == Qt::Horizontal ? QSize(length(), extent) : QSize(extent, length());
     }
 
 protected:
@@ -149,6 +161,8 @@ public:
         } else {
             auto* combo = new ListEditor(parent);
             combo->setEditable(list.startsWith(QLatin1Char('|')));
+            // Free text is stored as typed: no completion to a listed entry.
+            if (combo->isEditable()) combo->setCompleter(nullptr);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->addItems(list.split(QLatin1Char('|'), Qt::SkipEmptyParts));
             auto* self = const_cast<FlexGridDelegate*>(this);
@@ -160,6 +174,7 @@ public:
             editor = combo;
         }
         editor->setFont(owner_->fontOf(index.row() + owner_->fixedRows_, index.column() + owner_->fixedCols_));
+        PaintEditorLikeCell(editor, owner_->lookOf(index.row() + owner_->fixedRows_, index.column() + owner_->fixedCols_));
         return editor;
     }
 
@@ -318,11 +333,28 @@ QString FlexGrid::text(int row, int col) const
 
 void FlexGrid::setText(int row, int col, const QString& text)
 {
+    if (!isCell(row, col)) return;
     CodeChange code(this);
-    if (QTableWidgetItem* it = itemForWrite(row, col)) {
+    // A new cell gets its text before it is placed: one change to the view.
+    if (QTableWidgetItem* it = item(row, col))
         it->setText(text);
-        if (mergeCols_.contains(col)) recomputeMerges(col);
+    else
+        putItemAt(row, col, new QTableWidgetItem(text));
+    if (mergeCols_.contains(col)) recomputeMerges(col);
+}
+
+void FlexGrid::fillTexts(const std::function<void()>& writes)
+{
+    QAbstractItemModel* model = view_->model();
+    {
+        const QSignalBlocker quiet(model);
+        writes();
     }
+    const int lastRow = model->rowCount() - 1, lastCol = model->columnCount() - 1;
+    if (lastRow >= 0 && lastCol >= 0) emit model->dataChanged(model->index(0, 0), model->index(lastRow, lastCol));
+    if (lastCol >= 0) emit model->headerDataChanged(Qt::Horizontal, 0, lastCol);
+    if (lastRow >= 0) emit model->headerDataChanged(Qt::Vertical, 0, lastRow);
+    if (cornerButton_) cornerButton_->update();
 }
 
 void FlexGrid::clear()

@@ -71,6 +71,9 @@ public:
     QString text(int row, int col) const;
     void setText(int row, int col, const QString& text);
     void clear();
+    // Runs `writes`, which only sets cell texts, and tells the view once at
+    // the end instead of at every cell: for filling thousands of cells.
+    void fillTexts(const std::function<void()>& writes);
 
     // Per-cell look. A cell without its own colour reads as the grid's.
     void setCellBackColor(const CellRange& range, int colour);

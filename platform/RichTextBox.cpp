@@ -4,22 +4,21 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QUrl>
 
 #include "platform/Controls.h"
 #include "platform/Cp932.h"
+#include "platform/FileCommit.h"
 #include "platform/Twips.h"
 
 namespace {
 
 RtfResult SaveBytes(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        return RtfResult::failure(f.errorString());
+    const CommitResult written = CommitFiles({{path, bytes}});
+    if (!written) return RtfResult::failure(written.failure.reason);
     return {};
 }
 
@@ -126,15 +125,20 @@ RtfResult RichTextBox::savePlainText(const QString& path) const
     return SaveBytes(path, plainTextCp932());
 }
 
-QString RichTextBox::text() const
+QString CrLfText(const QTextDocument& document)
 {
     QString out;
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-        if (b != document()->begin()) out += QStringLiteral("\r\n");
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        if (b != document.begin()) out += QStringLiteral("\r\n");
         out += b.text();
     }
     AppendWithCrlfBreaks(out, unshownText_);
     return out;
+}
+
+QString RichTextBox::text() const
+{
+    return CrLfText(*document());
 }
 
 void RichTextBox::resetToDefaultFormat()

@@ -111,6 +111,9 @@ private:
     QString unshownText_;
 };
 
+// A document's text as the control gives it: CR LF between the lines.
+QString CrLfText(const QTextDocument& document);
+
 // Windows virtual-key code of a Qt key (0 when it has none).
 int WindowsKeyCode(int qtKey);
 

@@ -220,7 +220,7 @@ RtfResult RtfParser::parse()
     qsizetype start = 0;
     while (start < in_.size() && QChar::isSpace(uchar(in_[start]))) ++start;
     if (!in_.mid(start, 5).startsWith("{\\rtf"))
-        return RtfResult::failure(QStringLiteral("not a Rich Text Format file"));
+        return RtfResult::failure(QStringLiteral("RTF形式のファイルではありません。"));
     pos_ = start;
     while (pos_ < in_.size() && !done_) {
         const char c = in_[pos_++];
@@ -231,14 +231,14 @@ RtfResult RtfParser::parse()
             textBytes(pos_ - 1);
         }
     }
-    if (!done_) return RtfResult::failure(QStringLiteral("the file ends inside a group (truncated)"));
+    if (!done_) return RtfResult::failure(QStringLiteral("ファイルが途中で切れています。"));
     return {};
 }
 
 RtfResult RtfParser::groupOpen()
 {
     flushBytes();
-    if (int(stack_.size()) >= kMaxDepth) return RtfResult::failure(QStringLiteral("groups nested too deeply"));
+    if (int(stack_.size()) >= kMaxDepth) return RtfResult::failure(QStringLiteral("書式の入れ子が深すぎて読み込めません。"));
     skip_ = 0;
     ignorableNext_ = false;
     stack_.push_back(stack_.empty() ? GroupState{} : stack_.back());
@@ -249,7 +249,7 @@ RtfResult RtfParser::groupClose()
 {
     flushBytes();
     skip_ = 0;
-    if (stack_.empty()) return RtfResult::failure(QStringLiteral("unbalanced group"));
+    if (stack_.empty()) return RtfResult::failure(QStringLiteral("書式の括弧の対応が合っていません。"));
     if (state().destination == Destination::FontTable && fontEntry_ >= 0) {
         // A font entry whose name lacks the closing ";".
         if (!nameText_.trimmed().isEmpty()) fonts_[fontEntry_].name = nameText_.trimmed();
@@ -266,8 +266,8 @@ RtfResult RtfParser::groupClose()
 
 RtfResult RtfParser::controlWord()
 {
-    if (pos_ >= in_.size()) return RtfResult::failure(QStringLiteral("the file ends inside a control word"));
-    if (stack_.empty()) return RtfResult::failure(QStringLiteral("control word outside the document"));
+    if (pos_ >= in_.size()) return RtfResult::failure(QStringLiteral("ファイルが書式の指定の途中で切れています。"));
+    if (stack_.empty()) return RtfResult::failure(QStringLiteral("文書の外に書式の指定があります。"));
     const char first = in_[pos_];
     if (!std::isalpha(uchar(first))) {
         ++pos_;
@@ -290,7 +290,7 @@ RtfResult RtfParser::controlWord()
     const int param = static_cast<int>(negative ? -value : value);
     if (name == "bin") {
         // Binary data of a picture: its length is given, its bytes are skipped.
-        if (param < 0 || param > in_.size() - pos_) return RtfResult::failure(QStringLiteral("binary data runs past the end"));
+        if (param < 0 || param > in_.size() - pos_) return RtfResult::failure(QStringLiteral("埋め込まれたデータがファイルの終わりを越えています。"));
         pos_ += param;
         return {};
     }
@@ -302,9 +302,9 @@ RtfResult RtfParser::controlSymbol(char c)
 {
     switch (c) {
     case '\'': {
-        if (pos_ + 2 > in_.size()) return RtfResult::failure(QStringLiteral("the file ends inside a \\' escape"));
+        if (pos_ + 2 > in_.size()) return RtfResult::failure(QStringLiteral("ファイルが文字の指定の途中で切れています。"));
         const int high = HexDigit(in_[pos_]), low = HexDigit(in_[pos_ + 1]);
-        if (high < 0 || low < 0) return RtfResult::failure(QStringLiteral("a \\' escape without two hex digits"));
+        if (high < 0 || low < 0) return RtfResult::failure(QStringLiteral("文字の指定が正しくありません。"));
         pos_ += 2;
         textByte(char(high * 16 + low), true);
         return {};

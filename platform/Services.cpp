@@ -5,15 +5,22 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QLockFile>
 #include <QSysInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStorageInfo>
 #include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,7 +62,8 @@ public:
         }
         std::vector<QAbstractButton*> buttons;
         for (const auto& c : choices) buttons.push_back(box.addButton(c.caption, c.role));
-        box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+        const bool second = (r.style & Msg::DefaultButton2) && buttons.size() > 1;
+        box.setDefaultButton(static_cast<QPushButton*>(second ? buttons[1] : buttons.front()));
         box.exec();
         for (size_t i = 0; i < buttons.size(); ++i)
             if (box.clickedButton() == buttons[i]) return choices[i].answer;
@@ -138,6 +146,101 @@ public:
     }
 };
 
+// QLockFile tells only that it failed: the same creation and write, tried
+// once more beside the lock, gives the system's reason (a full disk fails
+// only at the write).
+int lockFailureReason(const QString& lockPath)
+{
+    const QByteArray probe = QFile::encodeName(lockPath + QStringLiteral(".probe"));
+    errno = 0;
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return errno ? errno : EIO;
+    const QByteArray bytes(64, 'x');
+    errno = 0;
+    const bool written = ::write(fd, bytes.constData(), bytes.size()) == bytes.size();
+    const int error = errno;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return written || error == 0 ? EIO : error;
+}
+
+class RealInstanceLock : public InstanceLockService {
+public:
+    InstanceLockAttempt tryLock(const QString& path) override
+    {
+        if (lock_ && lock_->isLocked()) return {InstanceLockAttempt::Taken};
+        lock_ = std::make_unique<QLockFile>(path);
+        // Never stale by age: only a lock whose process no longer runs is taken over.
+        lock_->setStaleLockTime(0);
+        if (lock_->tryLock(0)) return {InstanceLockAttempt::Taken};
+        const bool held = lock_->error() == QLockFile::LockFailedError;
+        lock_.reset();
+        if (held) return {InstanceLockAttempt::HeldByAnother};
+        return {InstanceLockAttempt::Failed, lockFailureReason(path)};
+    }
+    void release() override { lock_.reset(); }
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
+// POSIX calls, so that each failure keeps its own errno.
+class RealFiles : public FileService {
+public:
+    FileResult writeNew(const QString& path, const QByteArray& bytes) override
+    {
+        const QByteArray name = QFile::encodeName(path);
+        if (::unlink(name.constData()) != 0 && errno != ENOENT) return FileResult::failure(errno);
+        // A new name only: nothing placed there beforehand is written through.
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) return FileResult::failure(errno);
+        FileResult result = writeAll(fd, bytes);
+        if (result && ::fsync(fd) != 0) result = FileResult::failure(errno);
+        if (::close(fd) != 0 && result) result = FileResult::failure(errno);
+        return result;
+    }
+    FileResult rename(const QString& from, const QString& to) override
+    {
+        if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+            return FileResult::failure(errno);
+        syncFolderOf(to);
+        return {};
+    }
+    FileResult remove(const QString& path) override
+    {
+        if (::unlink(QFile::encodeName(path).constData()) != 0) return FileResult::failure(errno);
+        return {};
+    }
+
+private:
+    static FileResult writeAll(int fd, const QByteArray& bytes)
+    {
+        const char* data = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return FileResult::failure(errno);
+            }
+            if (n == 0) return FileResult::failure(ENOSPC);
+            data += n;
+            left -= n;
+        }
+        return {};
+    }
+    // The rename reaches the disk before the next one, so that files put in
+    // place one after another arrive in that order.
+    static void syncFolderOf(const QString& path)
+    {
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        ::fsync(fd);
+        ::close(fd);
+    }
+};
+
 QString& programFolderStorage()
 {
     static QString folder;
@@ -169,6 +272,18 @@ void InstallRealServices()
     s.shell = std::make_unique<RealShell>();
     s.dialogs = std::make_unique<RealDialogs>();
     s.system = std::make_unique<RealSystem>();
+    s.instanceLock = std::make_unique<RealInstanceLock>();
+    s.files = MakeRealFileService();
+}
+
+std::unique_ptr<FileService> MakeRealFileService()
+{
+    return std::make_unique<RealFiles>();
+}
+
+FileResult FileResult::failure(int errnoValue)
+{
+    return {false, errnoValue, qt_error_string(errnoValue)};
 }
 
 QString ProgramFolder()

@@ -22,6 +22,8 @@ namespace Msg {
 constexpr int OKOnly = 0, OKCancel = 1, YesNo = 4, RetryCancel = 5;
 constexpr int NoIcon = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64;
 constexpr int OK = 1, Cancel = 2, Retry = 4, Yes = 6, No = 7;
+// The second button (No, Cancel) is the one Enter presses.
+constexpr int DefaultButton2 = 256;
 }  // namespace Msg
 
 struct MessageBoxRequest {
@@ -88,6 +90,47 @@ public:
     virtual DriveSpace driveSpace(const QString& path) = 0;
 };
 
+// The lock file that keeps a second instance from working on the same
+// program folder.
+struct InstanceLockAttempt {
+    enum Outcome { Taken, HeldByAnother, Failed };
+    Outcome outcome = Failed;
+    int error = 0;  // the system's errno of a failure
+};
+
+class InstanceLockService {
+public:
+    virtual ~InstanceLockService() = default;
+    // Takes the lock at `path`, once per process (a reload that holds it
+    // succeeds). A lock whose process no longer runs is taken over; only a
+    // running one counts as held by another.
+    virtual InstanceLockAttempt tryLock(const QString& path) = 0;
+    virtual void release() = 0;
+};
+
+// The outcome of one file step; on a failure the system's error number and
+// its own words for it, taken at once so that later calls cannot change them.
+struct FileResult {
+    bool ok = true;
+    int code = 0;
+    QString reason;
+    explicit operator bool() const { return ok; }
+    static FileResult failure(int errnoValue);
+};
+
+// The steps of writing whole files, replaceable so that tests can make any
+// one of them fail.
+class FileService {
+public:
+    virtual ~FileService() = default;
+    // Creates the file anew (one already at that name is removed first),
+    // writes the bytes and flushes them to the disk.
+    virtual FileResult writeNew(const QString& path, const QByteArray& bytes) = 0;
+    // Puts `from` in the place of `to` in one step, replacing it.
+    virtual FileResult rename(const QString& from, const QString& to) = 0;
+    virtual FileResult remove(const QString& path) = 0;
+};
+
 // A progress window for long work that the user may cancel.
 class ProgressService {
 public:
@@ -107,6 +150,8 @@ struct Services {
     std::unique_ptr<ShellService> shell;
     std::unique_ptr<DialogService> dialogs;
     std::unique_ptr<SystemService> system;
+    std::unique_ptr<InstanceLockService> instanceLock;
+    std::unique_ptr<FileService> files;
     // Empty until a test installs a double: the folder copy then uses its own
     // progress window.
     std::unique_ptr<ProgressService> progress;
@@ -116,6 +161,8 @@ struct Services {
 Services& services();
 // Puts the real implementations back.
 void InstallRealServices();
+// The real file steps, for a double that passes steps on.
+std::unique_ptr<FileService> MakeRealFileService();
 
 // The folder of the program: every data path starts here. It ends with "/".
 QString ProgramFolder();

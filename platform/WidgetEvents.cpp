@@ -8,9 +8,17 @@
 
 namespace {
 
+// A control with its own handler for a kind of mouse event keeps those
+// events to itself: Qt would otherwise pass what the control does not accept
+// (a label's click, a button's move) on to the parent's handler too, which
+// then runs as well and overwrites the control's help text or look.
 class MouseHooks : public QObject {
 public:
-    explicit MouseHooks(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+    explicit MouseHooks(QWidget* w)
+        : QObject(w), ownsAllMouse_(w->testAttribute(Qt::WA_NoMousePropagation))
+    {
+        w->installEventFilter(this);
+    }
 
     static MouseHooks* of(QWidget* w)
     {
@@ -26,6 +34,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* w = static_cast<QWidget*>(watched);
+        keepToItself(w, event->type());
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             if (down) down(MouseArgsOf(*static_cast<QMouseEvent*>(event)));
@@ -52,6 +61,32 @@ protected:
     }
 
 private:
+    bool handles(QEvent::Type type) const
+    {
+        switch (type) {
+        case QEvent::MouseMove: return bool(move);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: return click || doubleClick || down || up;
+        default: return false;
+        }
+    }
+
+    // Qt looks at the attribute after the control has had the event, so it
+    // can be set per event: kinds without a handler still reach the parent.
+    void keepToItself(QWidget* w, QEvent::Type type) const
+    {
+        switch (type) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel: w->setAttribute(Qt::WA_NoMousePropagation, ownsAllMouse_ || handles(type)); break;
+        default: break;
+        }
+    }
+
+    const bool ownsAllMouse_;
     bool pressed_ = false;
 };
 

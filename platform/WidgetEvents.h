@@ -1,6 +1,9 @@
 #pragma once
 // Mouse events of any widget as plain callbacks, with the button and Shift
 // state codes and positions in twips that the window code works with.
+// A widget given a click, double-click, down or up handler keeps its button
+// events to itself, and one given a move handler its moves: they do not go
+// on to the handlers of the controls it lies on.
 #include <functional>
 
 class QWidget;

@@ -16,8 +16,8 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-RUN_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-noto-cjk)
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev libreoffice-writer-nogui)
+RUN_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-noto-cjk qt6-translations-l10n)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev libreoffice-writer-nogui poppler-utils)
 
 build() {
   cmake -S "$TOP" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null

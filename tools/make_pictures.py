@@ -15,8 +15,13 @@ Pictures written (store pictures are loaded by the picture store by index):
     store/141, 143   birthday panel OK button, normal / pressed, 84x28
     store/151, 153   birthday panel cancel button, normal / pressed, 84x28
     empty_photo.png  empty photo slot, 236x132
+    memo_panel.png   sticky memo panel background, 275x95
+    bar_emblem.png   emblem at the left end of the frame's top bar, 40x40
+    bar_name.png     name plate between the copy button and the side menu, 96x40
+    numerology_more.png  numerology window's button to the method's page, 280x32
     birthday_panel.png  birthday input panel background, 418x152
-    splash.png       splash and wait picture, 1000x640
+    splash.jpg       splash and wait picture, 1000x640 (JPEG: it decodes several
+                     times faster than the PNG, and it is shown at every start)
 """
 
 import math
@@ -198,6 +203,90 @@ def birthday_buttons():
                    bg=PANEL_BG, kerning=1 if caption == "OK" else 0)
 
 
+def numerology_more():
+    button(os.path.join(OUT, "numerology_more.png"), 280, 32,
+           "環月数秘 について、詳しくはコチラ", GREEN, None, "normal",
+           font_size=12, bg="#EFEFEF", kerning=0)
+
+
+# ------------------------------------------------------------ memo panel
+
+# Panel layout in pixels (the window code places its controls over these):
+#   date            x 8..121, y 8..25
+#   buttons         x 176..221 and 224..269, y 3..20
+#   memo text box   x 8..265, y 28..89
+MEMO = dict(w=275, h=95)
+
+
+def memo_panel():
+    w, h = MEMO["w"], MEMO["h"]
+    paper = tmp("memo.png")
+    run("-size", f"{w}x{h}", "gradient:#FFE6BF-#FFD9A6", paper)
+    fold = 10
+    args = [paper,
+            # a band along the top behind the date and the buttons
+            "-fill", "#F7CD92", "-stroke", "none",
+            "-draw", f"rectangle 0,0 {w},26",
+            "-stroke", "#E2B274", "-strokewidth", "1",
+            "-draw", f"line 0,26.5 {w},26.5",
+            # a strip of tape in the free space of the band
+            "-stroke", "#D9C7A4", "-fill", "#FFF6E4C0",
+            "-draw", "polygon 134,4 166,2 168,20 136,22",
+            # the folded lower right corner
+            "-stroke", "none", "-fill", "#EFEFEF",
+            "-draw", f"polygon {w - fold},{h} {w},{h - fold} {w},{h}",
+            "-fill", "#E8BE84", "-stroke", "#C99A5C", "-strokewidth", "1",
+            "-draw", f"polygon {w - fold - .5},{h - .5} {w - fold - .5},{h - fold - .5} {w - .5},{h - fold - .5}",
+            # outline
+            "-fill", "none", "-stroke", "#B98A55", "-strokewidth", "1",
+            "-draw", (f"polyline .5,.5 {w - .5},.5 {w - .5},{h - fold - .5} "
+                      f"{w - fold - .5},{h - .5} .5,{h - .5} .5,.5"),
+            tmp("memo_out.png")]
+    run(*args)
+    finish(tmp("memo_out.png"), os.path.join(OUT, "memo_panel.png"))
+
+
+# ------------------------------------------------------------ frame bar
+
+def bar_emblem():
+    s = 40
+    c = s / 2
+    run("-size", f"{s}x{s}", f"xc:{BAR}",
+        "-fill", "#F6F1E6", "-stroke", "#A9BFA0", "-strokewidth", "1.5",
+        "-draw", f"circle {c},{c} {c},2.5",
+        "-fill", "none", "-stroke", "#6E9A62", "-strokewidth", "1.2",
+        # an open book, its pages curving from the spine
+        "-draw", f"bezier {c},{c + 8} {c - 5},{c + 4} {c - 10},{c + 5} {c - 12},{c + 7}",
+        "-draw", f"bezier {c},{c + 8} {c + 5},{c + 4} {c + 10},{c + 5} {c + 12},{c + 7}",
+        "-draw", f"bezier {c},{c - 4} {c - 5},{c - 8} {c - 10},{c - 7} {c - 12},{c - 5}",
+        "-draw", f"bezier {c},{c - 4} {c + 5},{c - 8} {c + 10},{c - 7} {c + 12},{c - 5}",
+        "-draw", f"line {c - 12},{c - 5} {c - 12},{c + 7}",
+        "-draw", f"line {c + 12},{c - 5} {c + 12},{c + 7}",
+        "-draw", f"line {c},{c - 4} {c},{c + 8}",
+        # a sprout rising from the spine
+        "-stroke", "#7E9C70", "-strokewidth", "1.2",
+        "-draw", f"line {c},{c - 4} {c},{c - 12}",
+        "-fill", "#8FB283", "-stroke", "#6F8F63", "-strokewidth", ".8",
+        "-draw", f"ellipse {c - 4},{c - 12} 4,2 0,360",
+        "-draw", f"ellipse {c + 4},{c - 14} 4,2 0,360",
+        tmp("emblem.png"))
+    finish(tmp("emblem.png"), os.path.join(OUT, "bar_emblem.png"))
+
+
+def bar_name():
+    w, h = 96, 40
+    run("-size", f"{w}x{h}", f"xc:{BAR}",
+        "-font", SERIF_BOLD, "-pointsize", "15", "-kerning", "2",
+        "-fill", "#4E5F48", "-gravity", "center", "-annotate", "+0-4", "トワツヅリ",
+        "-gravity", "NorthWest",
+        "-stroke", "#A89C86", "-strokewidth", "1",
+        "-draw", f"line 14,{h - 9.5} {w - 14},{h - 9.5}",
+        "-stroke", "none", "-fill", "#A89C86",
+        "-draw", f"circle {w / 2},{h - 9.5} {w / 2 + 2},{h - 9.5}",
+        tmp("name.png"))
+    finish(tmp("name.png"), os.path.join(OUT, "bar_name.png"))
+
+
 # ---------------------------------------------------------- empty photo
 
 def empty_photo():
@@ -357,13 +446,18 @@ def splash():
         book, "-compose", "over", "-composite",
         leaves, "-compose", "over", "-composite",
         title, "-compose", "over", "-composite", out)
-    finish(out, os.path.join(OUT, "splash.png"))
+    run(out, "-strip", "-quality", "92", "-sampling-factor", "4:4:4",
+        os.path.join(OUT, "splash.jpg"))
 
 
 def main():
     side_menu()
     birthday_buttons()
     empty_photo()
+    memo_panel()
+    bar_emblem()
+    bar_name()
+    numerology_more()
     birthday_panel()
     splash()
     print("pictures written to", OUT)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QMap>
 
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
@@ -165,24 +166,32 @@ TEST_F(DayIndexTest, PeriodChangeKeepsPhotosOfTheDaysInBothPeriods)
 {
     usePeriod(2019);
     BuildDiaryDayIndex();
-    const int day2022 = gDayIndex(2022, 5, 10, DayKindDiaryRecord);
-    const int day2019 = gDayIndex(2019, 6, 1, DayKindDiaryRecord);
-    ASSERT_EQ(day2022, 3 * 372 + 4 * 31 + 10);
+    ASSERT_EQ(gDayIndex(2022, 5, 10, DayKindDiaryRecord), 3 * 372 + 4 * 31 + 10);
 
-    // Two days with photos, linked both ways as the photo store links them.
+    // Days with photos, linked both ways as the photo store links them; the
+    // 31st and the 1st after it sit side by side, and the last photo record
+    // belongs to a day of both periods.
+    const struct {
+        QDate day;
+        bool inNewPeriod;
+    } photoDays[] = {
+        {QDate(2022, 5, 10), true},
+        {QDate(2019, 6, 1), false},
+        {QDate(2022, 1, 31), true},
+        {QDate(2022, 2, 1), true},
+    };
     OpenDiaryDb();
     OpenPhotoDb();
-    PhotoRecord p;
-    p.FilePath[1] = QStringLiteral("PT2022\\IMG_001.JPG");
-    p.SelfRecNo = 1;
-    p.DiaryRecNo = day2022;
-    WriteRecord(1, p);
-    p.FilePath[1] = QStringLiteral("PT2019\\IMG_002.JPG");
-    p.SelfRecNo = 2;
-    p.DiaryRecNo = day2019;
-    WriteRecord(2, p);
-    WriteRecord(day2022, DiaryRecord{2022, 5, 10, day2022, 1});
-    WriteRecord(day2019, DiaryRecord{2019, 6, 1, day2019, 2});
+    int photoRecNo = 0;
+    for (const auto& d : photoDays) {
+        const int diaryRecNo = gDayIndex(d.day.year(), d.day.month(), d.day.day(), DayKindDiaryRecord);
+        PhotoRecord p;
+        p.FilePath[1] = QStringLiteral("PT%1\\IMG_%2.JPG").arg(d.day.year()).arg(++photoRecNo);
+        p.SelfRecNo = photoRecNo;
+        p.DiaryRecNo = diaryRecNo;
+        WriteRecord(photoRecNo, p);
+        WriteRecord(diaryRecNo, DiaryRecord{d.day.year(), d.day.month(), d.day.day(), diaryRecNo, photoRecNo});
+    }
     CloseAllSlots();
 
     storePeriod(2021);
@@ -194,23 +203,32 @@ TEST_F(DayIndexTest, PeriodChangeKeepsPhotosOfTheDaysInBothPeriods)
     ASSERT_EQ(diary.size(), 4092 * 14);
     EXPECT_EQ(diaryRecordAt(diary, 1).Year, 2021);
     EXPECT_EQ(diaryRecordAt(diary, 4092).Year, 2031);
-    const int newDay2022 = 372 + 4 * 31 + 10;
-    EXPECT_EQ(diaryRecordAt(diary, newDay2022).Month, 5);
-    EXPECT_EQ(diaryRecordAt(diary, newDay2022).PhotoRecNo, 1);
-    for (int n = 1; n <= 4092; ++n)
-        if (n != newDay2022) ASSERT_EQ(diaryRecordAt(diary, n).PhotoRecNo, 0) << n;
-
     const QByteArray photos = ReadFileBytes(photoFile());
-    PhotoRecord kept, stale;
-    DecodeRecord(photos.mid(0, 520), kept);
-    DecodeRecord(photos.mid(520, 520), stale);
-    EXPECT_EQ(kept.DiaryRecNo, newDay2022);
-    EXPECT_EQ(kept.FilePath[1], QStringLiteral("PT2022\\IMG_001.JPG"));
-    EXPECT_EQ(stale.DiaryRecNo, day2019) << "a day only in the old period keeps its old back link";
+    QMap<int, int> linkedRecords;  // new diary record -> photo record
+    for (int i = 0; i < 4; ++i) {
+        const QDate day = photoDays[i].day;
+        const int oldRecNo = (day.year() - 2019) * 372 + (day.month() - 1) * 31 + day.day();
+        const int newRecNo = (day.year() - 2021) * 372 + (day.month() - 1) * 31 + day.day();
+        PhotoRecord p;
+        DecodeRecord(photos.mid(i * 520, 520), p);
+        EXPECT_EQ(p.FilePath[1], QStringLiteral("PT%1\\IMG_%2.JPG").arg(day.year()).arg(i + 1));
+        if (!photoDays[i].inNewPeriod) {
+            EXPECT_EQ(p.DiaryRecNo, oldRecNo) << "a day only in the old period keeps its old back link";
+            continue;
+        }
+        linkedRecords.insert(newRecNo, i + 1);
+        EXPECT_EQ(diaryRecordAt(diary, newRecNo).Day, day.day()) << day.toString().toStdString();
+        EXPECT_EQ(diaryRecordAt(diary, newRecNo).PhotoRecNo, i + 1) << day.toString().toStdString();
+        EXPECT_EQ(p.DiaryRecNo, newRecNo) << day.toString().toStdString();
+    }
+    for (int n = 1; n <= 4092; ++n)
+        ASSERT_EQ(diaryRecordAt(diary, n).PhotoRecNo, linkedRecords.value(n, 0)) << n;
 
     usePeriod(2021);
     BuildDiaryDayIndex();
     EXPECT_EQ(gDayIndex(2022, 5, 10, DayKindPhotoRecord), 1);
+    EXPECT_EQ(gDayIndex(2022, 1, 31, DayKindPhotoRecord), 3);
+    EXPECT_EQ(gDayIndex(2022, 2, 1, DayKindPhotoRecord), 4);
     EXPECT_GT(gDayIndex(2031, 12, 31, DayKindDiaryRecord), 0);
     EXPECT_EQ(gDayIndex(2020, 12, 31, DayKindDiaryRecord), 0);
 

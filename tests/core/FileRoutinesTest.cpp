@@ -116,7 +116,9 @@ TEST_F(FileRoutinesTest, NextNumberedFileName)
     EXPECT_EQ(NextNumberedFileName(folder, QStringLiteral("a.b.jpg")), folder + QStringLiteral("a_001.b.jpg"));
     EXPECT_EQ(NextNumberedFileName(folder, QStringLiteral("x.jpg")), folder + QStringLiteral("x_001.jpg"));
 
-    for (int n = 1; n <= 999; ++n) make(QStringLiteral("PT2024/y_%1.jpg").arg(n, 3, 10, QLatin1Char('0')));
+    for (int n = 1; n <= 998; ++n) make(QStringLiteral("PT2024/y_%1.jpg").arg(n, 3, 10, QLatin1Char('0')));
+    EXPECT_EQ(NextNumberedFileName(folder, QStringLiteral("y.jpg")), folder + QStringLiteral("y_999.jpg"));
+    make(QStringLiteral("PT2024/y_999.jpg"));
     EXPECT_EQ(NextNumberedFileName(folder, QStringLiteral("y.jpg")), QString());
     EXPECT_TRUE(boxes->shown().empty());
 
@@ -125,6 +127,41 @@ TEST_F(FileRoutinesTest, NextNumberedFileName)
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown()[0].text, QStringLiteral("拡張子がありません。"));
     EXPECT_EQ(boxes->shown()[0].style, Msg::OKOnly);
+}
+
+TEST_F(FileRoutinesTest, StoredPhotoPathsThatLeaveTheStoreNameNothing)
+{
+    const QString store = path(QStringLiteral("Photo/"));
+    make(QStringLiteral("Photo/PT2024/IMG_001.JPG"));
+    const QString outside = make(QStringLiteral("DataCabinet/日記.dat"));
+    QDir().mkpath(path(QStringLiteral("外")));
+    make(QStringLiteral("外/a.jpg"));
+    ASSERT_TRUE(QFile::link(outside, store + QStringLiteral("PT2024/out.jpg")));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("外")), store + QStringLiteral("PT2025")));
+    ASSERT_TRUE(QFile::link(store + QStringLiteral("PT2024/IMG_001.JPG"), store + QStringLiteral("PT2024/in.jpg")));
+    const struct {
+        const char* stored;
+        const char* local;  // below the store; empty: nothing is opened
+    } cases[] = {
+        {"PT2024\\IMG_001.JPG", "PT2024/IMG_001.JPG"},
+        {"PT2024\\in.jpg", "PT2024/in.jpg"},  // a link that stays inside
+        {"PT2024\\..\\..\\DataCabinet\\日記.dat", ""},
+        {"..\\DataCabinet\\日記.dat", ""},
+        {"PT2024/../../DataCabinet/日記.dat", ""},
+        {"\\etc\\passwd", ""},
+        {"/etc/passwd", ""},
+        {"\\\\server\\share\\a.jpg", ""},
+        {"C:\\Users\\a.jpg", ""},
+        {"PT2024\\out.jpg", ""},  // a link to a file outside
+        {"PT2025\\a.jpg", ""},    // a year folder that links outside
+        {"PT2024\\missing.jpg", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const QString local = QString::fromUtf8(c.local);
+        EXPECT_EQ(PhotoPathInStore(store, QString::fromUtf8(c.stored)), local.isEmpty() ? QString() : store + local)
+            << c.stored;
+    }
 }
 
 TEST_F(FileRoutinesTest, CopyFileReplacesTheDestination)
@@ -169,6 +206,23 @@ TEST_F(FileRoutinesTest, CopyIntoAnUnwritableFolderLeavesTheOldFile)
     EXPECT_EQ(ReadFileBytes(to), QByteArray("old"));
     EXPECT_EQ(QDir(path(QStringLiteral("Photo/PT2024"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("a.jpg")});
+}
+
+TEST_F(FileRoutinesTest, ACopyCutShortByTheDiskIsRefusedAndLeavesTheOldFile)
+{
+    // The last part of the copy is smaller than a write buffer: it must not
+    // be taken as written when the system took only some of it.
+    const QString from = make(QStringLiteral("pics/big.jpg"), QByteArray(256 * 1024 + 1000, 'p'));
+    const QString to = make(QStringLiteral("Photo/PT2024/big.jpg"), "old");
+    RoutineError error;
+    {
+        const FileSizeLimit limit(256 * 1024 + 500);
+        EXPECT_FALSE(CopyFileComplete(from, to, &error));
+    }
+    EXPECT_EQ(ReadFileBytes(to), QByteArray("old"));
+    EXPECT_TRUE(error.description.contains(qt_error_string(EFBIG))) << error.description.toStdString();
+    EXPECT_EQ(QDir(path(QStringLiteral("Photo/PT2024"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("big.jpg")});
 }
 
 TEST_F(FileRoutinesTest, FolderSizeCountsEverythingBelowTheFolder)

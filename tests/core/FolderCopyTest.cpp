@@ -3,9 +3,22 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/FolderCopy.h"
+#include "core/SingleInstance.h"
 #include "tests/support/TestDoubles.h"
+
+namespace {
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+}  // namespace
 
 class FolderCopyTest : public DiaryTest {
 protected:
@@ -13,97 +26,104 @@ protected:
     {
         DiaryTest::SetUp();
         for (const char* name : {"DataCabinet/日記.dat", "Database/RT2024/T20240101.rtf", "Photo/PT2024/.hidden.jpg",
-                                 "towatsuzuri"})
+                                 "towatsuzuri", "towatsuzuri.lock", "トワツヅリ.exe", "Photo/トワツヅリ.exe"})
             WriteFileBytes(path(QString::fromUtf8(name)), QByteArray(name));
         QDir().mkpath(path(QStringLiteral("Photo/PT2025")));  // empty folders come along
-        backup = QFileInfo(QDir::cleanPath(programFolder())).absolutePath() + QStringLiteral("/backup/トワツヅリバックアップ/");
-        QDir().mkpath(backup);
+        outside = QFileInfo(QDir::cleanPath(programFolder())).absolutePath() + QStringLiteral("/outside/");
+        QDir().mkpath(outside);
     }
-    QString copied(const QString& relative) const { return backup + QStringLiteral("トワツヅリ/") + relative; }
-    QString backup;
+    QString outside;
 };
 
-TEST_F(FolderCopyTest, ProgramFolderLandsUnderItsOwnNameInTheDestination)
+TEST_F(FolderCopyTest, ProgramFolderIsCopiedWithoutTheProgramsOwnFiles)
 {
-    EXPECT_EQ(CopyAppFolderTo(backup), FolderCopyResult::Done);
+    const QString target = outside + QStringLiteral("copy");
+    ASSERT_TRUE(CopyAppFolderTo(target).done());
     for (const char* name : {"DataCabinet/日記.dat", "Database/RT2024/T20240101.rtf", "Photo/PT2024/.hidden.jpg",
-                             "towatsuzuri"})
-        EXPECT_EQ(ReadFileBytes(copied(QString::fromUtf8(name))), QByteArray(name)) << name;
-    EXPECT_TRUE(QFileInfo(copied(QStringLiteral("Photo/PT2025"))).isDir());
-    // One progress step per file of the program folder (the installed list included).
+                             "Photo/トワツヅリ.exe"})  // only the top level holds program files
+        EXPECT_EQ(ReadFileBytes(target + QLatin1Char('/') + QString::fromUtf8(name)), QByteArray(name)) << name;
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/Photo/PT2025")).isDir());
+    for (const QString& name : {QStringLiteral("towatsuzuri"), SingleInstanceLockName(), QStringLiteral("トワツヅリ.exe")})
+        EXPECT_FALSE(QFileInfo::exists(target + QLatin1Char('/') + name)) << name.toStdString();
+    // One progress step per copied file.
     int files = 0;
-    for (QDirIterator it(programFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext(); it.next())
+    for (QDirIterator it(target, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext(); it.next())
         ++files;
     EXPECT_EQ(progress->total, files);
     EXPECT_EQ(int(progress->steps.size()), files);
     EXPECT_EQ(progress->ended, 1);
 }
 
-TEST_F(FolderCopyTest, CopyOverAnEarlierCopyAsksFirst)
+TEST_F(FolderCopyTest, MergeCopiesTheOverlayAndLinksTheRestWithoutTouchingEitherSide)
 {
-    ASSERT_EQ(CopyAppFolderTo(backup), FolderCopyResult::Done);
-    WriteFileBytes(copied(QStringLiteral("towatsuzuri")), "older copy");
+    const QString over = outside + QStringLiteral("over"), target = outside + QStringLiteral("merged");
+    WriteFileBytes(over + QStringLiteral("/Database/RT2024/T20240101.rtf"), "from the backup");
+    WriteFileBytes(over + QStringLiteral("/Database/RT2023/T20231231.rtf"), "only in the backup");
+    const QString base = path(QStringLiteral("Database"));
+    FolderCopyPlan plan;
+    plan.mergeTrees(base, over + QStringLiteral("/Database"), target);
+    ASSERT_TRUE(plan.run(QStringLiteral("merge")).done());
+    EXPECT_EQ(ReadFileBytes(target + QStringLiteral("/RT2024/T20240101.rtf")), QByteArray("from the backup"));
+    EXPECT_EQ(ReadFileBytes(target + QStringLiteral("/RT2023/T20231231.rtf")), QByteArray("only in the backup"));
+    EXPECT_EQ(ReadFileBytes(base + QStringLiteral("/RT2024/T20240101.rtf")), QByteArray("Database/RT2024/T20240101.rtf"));
 
-    boxes->answer(Msg::No);
-    EXPECT_EQ(CopyAppFolderTo(backup), FolderCopyResult::Cancelled);
-    EXPECT_EQ(ReadFileBytes(copied(QStringLiteral("towatsuzuri"))), QByteArray("older copy"));
-    EXPECT_EQ(boxes->shown().back().style, Msg::YesNo | Msg::Question);
-
-    boxes->answer(Msg::Yes);
-    EXPECT_EQ(CopyAppFolderTo(backup), FolderCopyResult::Done);
-    EXPECT_EQ(ReadFileBytes(copied(QStringLiteral("towatsuzuri"))), QByteArray("towatsuzuri"));
+    // A file only in the base is the same file, at no cost of space.
+    WriteFileBytes(path(QStringLiteral("Database/RT2025/T20250101.rtf")), "newer");
+    FolderCopyPlan again;
+    again.mergeTrees(base, over + QStringLiteral("/Database"), target + QStringLiteral("2"));
+    ASSERT_TRUE(again.run(QStringLiteral("merge")).done());
+    EXPECT_EQ(inodeOf(target + QStringLiteral("2/RT2025/T20250101.rtf")), inodeOf(base + QStringLiteral("/RT2025/T20250101.rtf")));
+    EXPECT_NE(inodeOf(target + QStringLiteral("2/RT2024/T20240101.rtf")), inodeOf(base + QStringLiteral("/RT2024/T20240101.rtf")));
 }
 
-TEST_F(FolderCopyTest, CancelledCopyStopsAndSaysSo)
+TEST_F(FolderCopyTest, CancelFailureAndExistingFilesStopTheCopy)
 {
     progress->cancelAfter = 2;
-    EXPECT_EQ(CopyAppFolderTo(backup), FolderCopyResult::Cancelled);
+    FolderCopyOutcome out = CopyAppFolderTo(outside + QStringLiteral("cancelled"));
+    EXPECT_EQ(out.result, FolderCopyResult::Cancelled);
     EXPECT_EQ(progress->steps.size(), 2);
     EXPECT_EQ(progress->ended, 1);
+
+    // Nothing is ever written into a file that is there already.
+    progress->cancelAfter = -1;
+    const QString target = outside + QStringLiteral("existing");
+    WriteFileBytes(target + QStringLiteral("/DataCabinet/日記.dat"), "keep");
+    out = CopyAppFolderTo(target);
+    EXPECT_EQ(out.result, FolderCopyResult::Failed);
+    EXPECT_EQ(out.path.toStdString(), (target + QStringLiteral("/DataCabinet/日記.dat")).toStdString());
+    EXPECT_FALSE(out.cause.isEmpty());
+    EXPECT_EQ(ReadFileBytes(target + QStringLiteral("/DataCabinet/日記.dat")), QByteArray("keep"));
 }
 
-TEST_F(FolderCopyTest, OverlappingFoldersAreRefused)
+TEST_F(FolderCopyTest, FolderThatCannotBeListedFailsTheCopyInsteadOfGoingMissing)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root lists every folder";
+    const QString folder = path(QStringLiteral("Photo/PT2024"));
+    QFile::setPermissions(folder, QFileDevice::WriteOwner);
+    const FolderCopyOutcome out = CopyAppFolderTo(outside + QStringLiteral("unreadable"));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(out.result, FolderCopyResult::Failed);
+    EXPECT_EQ(out.path, folder);
+}
+
+TEST_F(FolderCopyTest, OverlapComparesResolvedPaths)
 {
     const QString app = QDir::cleanPath(programFolder());
     const QString parent = QFileInfo(app).absolutePath();
+    ASSERT_TRUE(QFile::link(app, parent + QStringLiteral("/link")));
     struct Case {
-        QString source, destination;
+        QString a, b;
         bool overlaps;
     };
     const Case cases[] = {
-        {app, app, true},                                     // onto itself
-        {app, app + QStringLiteral("/Database"), true},       // into itself, without end
-        {app, parent, true},                                  // the target is the source
-        {app + QStringLiteral("/Photo"), app + QStringLiteral("/.."), false},
-        {app + QStringLiteral("/Photo/PT2024"), parent, false},  // import of a folder below a copy
-        {app + QStringLiteral("/Photo/PT2024"), app + QStringLiteral("/Photo/PT2024/../.."), false},
-        {app + QStringLiteral("/Photo/x/Photo"), app, true},  // the source lies inside the target
-        {app, backup, false},
-        {app + QStringLiteral("/./"), app + QStringLiteral("/Database/"), true},
+        {app, app + QStringLiteral("/"), true},
+        {app + QStringLiteral("/Database/x"), app, true},  // inside, not there yet
+        {parent, app, true},                             // contains
+        {parent + QStringLiteral("/link/Photo"), app, true},
+        {app + QStringLiteral("/Photo/../.."), app, true},
+        {app + QStringLiteral("2"), app, false},  // a name that begins the same
+        {outside, app, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FolderCopyOverlaps(c.source, c.destination), c.overlaps)
-            << c.source.toStdString() << " -> " << c.destination.toStdString();
-
-    const QByteArray before = ReadFileBytes(path(QStringLiteral("DataCabinet/日記.dat")));
-    boxes->answer(Msg::OK);
-    EXPECT_EQ(ShellCopyFolder(app, app + QStringLiteral("/Database")), FolderCopyResult::Refused);
-    EXPECT_FALSE(QFileInfo::exists(app + QStringLiteral("/Database/トワツヅリ")));
-    boxes->answer(Msg::OK);
-    EXPECT_EQ(ShellCopyFolder(app + QStringLiteral("/DataCabinet"), app), FolderCopyResult::Refused);
-    EXPECT_EQ(ReadFileBytes(path(QStringLiteral("DataCabinet/日記.dat"))), before);
-}
-
-TEST_F(FolderCopyTest, MissingSourceOrFailedFileIsReported)
-{
-    boxes->answer(Msg::OK);
-    EXPECT_EQ(ShellCopyFolder(path(QStringLiteral("none")), backup), FolderCopyResult::Failed);
-
-    ASSERT_EQ(CopyAppFolderTo(backup), FolderCopyResult::Done);
-    ReadOnlyFolder locked(copied(QStringLiteral("Database/RT2024")));
-    if (!locked.active()) GTEST_SKIP() << "the file system cannot make a folder read-only";
-    boxes->answer(Msg::Yes);  // copy over the earlier copy
-    boxes->answer(Msg::OK);   // the failure
-    EXPECT_EQ(CopyAppFolderTo(backup), FolderCopyResult::Failed);
-    EXPECT_EQ(boxes->shown().back().style, Msg::OKOnly | Msg::Critical);
+        EXPECT_EQ(FoldersOverlap(c.a, c.b), c.overlaps) << c.a.toStdString() << " / " << c.b.toStdString();
 }

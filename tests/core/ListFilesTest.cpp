@@ -47,6 +47,18 @@ TEST_F(ListFileWriteTest, FailedWriteKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(ReadFileBytes(file), QByteArray("\"old\"\r\n"));
 }
 
+TEST_F(ListFileWriteTest, FailedFinalCommitSaysSoAndLeavesNoFile)
+{
+    const QString folder = path(QStringLiteral("lists"));
+    QDir().mkpath(folder);
+    // The bytes are written under the temporary name; putting them in place fails.
+    files->failStep(1, ENOSPC);
+    QString why;
+    EXPECT_FALSE(WriteListFile(folder + QStringLiteral("/a.csv"), {{QStringLiteral("new")}}, &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 TEST_F(ListFileWriteTest, MissingFileReadsAsNothing)
 {
     EXPECT_FALSE(ReadListFile(path(QStringLiteral("none.csv"))).has_value());

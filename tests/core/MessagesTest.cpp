@@ -1,4 +1,6 @@
 #include <QCoreApplication>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "core/Messages.h"
@@ -71,6 +73,61 @@ TEST(RoutineErrorFromErrno, MapsFileConditionsToTheirCodes)
     EXPECT_EQ(RoutineErrorFromErrno(ENAMETOOLONG).number, 75);
     EXPECT_EQ(RoutineErrorFromErrno(ENXIO).number, 68);
     EXPECT_FALSE(RoutineErrorFromErrno(EMFILE).description.isEmpty());
+}
+
+TEST(FileErrorReason, GivesAJapaneseLineAndTheSystemTextOnlyWhereItSaysMore)
+{
+    const auto system = [](int e) { return QString::fromLocal8Bit(std::strerror(e)); };
+    const QString reported = QStringLiteral("システムから次のエラーが報告されました。\r");
+    struct Case {
+        QString systemText;
+        int errnoValue;
+        QString expected;
+    };
+    const Case cases[] = {
+        // By errno, with or without the system's own text for it.
+        {{}, ENOSPC, QStringLiteral("ディスクの空き容量が足りません。")},
+        {system(EDQUOT), EDQUOT, QStringLiteral("ディスクの空き容量が足りません。")},
+        {{}, EACCES, QStringLiteral("アクセスする権限がありません。")},
+        {{}, EPERM, QStringLiteral("アクセスする権限がありません。")},
+        {{}, ENOENT, QStringLiteral("ファイルまたはフォルダーが見つかりません。")},
+        {{}, EROFS, QStringLiteral("読み取り専用の場所なので、書き込めません。")},
+        {{}, EIO, QStringLiteral("ディスクの読み書き中にエラーが発生しました。")},
+        {{}, EEXIST, QStringLiteral("同じ名前のファイルまたはフォルダーがすでにあります。")},
+        {{}, ENAMETOOLONG, QStringLiteral("ファイル名またはパスが長すぎます。")},
+        // By the text alone, as Qt's file errors give it.
+        {system(ENOSPC), 0, QStringLiteral("ディスクの空き容量が足りません。")},
+        {system(EROFS).toUpper() + QStringLiteral(" "), 0, QStringLiteral("読み取り専用の場所なので、書き込めません。")},
+        // A text that says more keeps its second line.
+        {QStringLiteral("Cannot create /a/b: ") + system(EACCES), 0,
+         QStringLiteral("アクセスする権限がありません。\rCannot create /a/b: ") + system(EACCES)},
+        // Other conditions: the system's text under a Japanese line.
+        {{}, EMFILE, reported + system(EMFILE)},
+        {QStringLiteral("Existing file /a is not writable"), 0, reported + QStringLiteral("Existing file /a is not writable")},
+        // Our own texts are already Japanese; nothing at all is still a reason.
+        {QStringLiteral("ファイルが途中で切れています。"), 0, QStringLiteral("ファイルが途中で切れています。")},
+        {{}, 0, QStringLiteral("原因のわからないエラーが発生しました。")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileErrorReason(c.systemText, c.errnoValue).toStdString(), c.expected.toStdString())
+            << c.systemText.toStdString() << " / " << c.errnoValue;
+
+    EXPECT_EQ(FileErrorReason(RoutineErrorFromErrno(EIO)), QStringLiteral("ディスクの読み書き中にエラーが発生しました。"));
+    EXPECT_EQ(FileErrorReason(RoutineErrorFromErrno(EMFILE)), reported + system(EMFILE));
+}
+
+TEST_F(ErrorBoxTest, OtherNumbersGiveTheJapaneseReasonAsCause)
+{
+    const std::pair<int, const char*> cases[] = {
+        {EEXIST, "同じ名前のファイルまたはフォルダーがすでにあります。"},
+        {ENOSPC, "ディスクの空き容量が足りません。"},
+    };
+    for (const auto& [errnoValue, cause] : cases) {
+        boxes->answer(Msg::OK);
+        ShowSubroutineError(QStringLiteral("Sub CopyFile :  2142   "), RoutineErrorFromErrno(errnoValue));
+        const QString line = QStringLiteral("　エラー内容： ") + QString::fromUtf8(cause) + kGap;
+        EXPECT_TRUE(boxes->shown().back().text.contains(line)) << boxes->shown().back().text.toStdString();
+    }
 }
 
 class WaitTest : public DiaryTest {};

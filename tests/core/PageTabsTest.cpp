@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/AppWindows.h"
 #include "core/Form72.h"
 #include "core/MDIForm1.h"
 #include "core/PageTabs.h"
 #include "core/SharedState.h"
+#include "daytexts/Form71.h"
 #include "diary/Form1.h"
 #include "diary/Form2.h"
 #include "maintenance/QuickButtons.h"
 #include "platform/Controls.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/TestDoubles.h"
 
 namespace {
@@ -89,8 +93,12 @@ TEST_F(PageTabsTest, WebTabsOpenOnlyWebAddressesWholeAndReturnToTabOne)
 TEST_F(PageTabsTest, HoverHelpTable)
 {
     Form1& f = form1();
+    ShowWindowMaximised(f);
     f.Label1[4]->setText(QStringLiteral("天気予報"));
     f.Label1[5]->setText(QStringLiteral("ファッション\rチェック"));
+    // Above the tabs, on the strip's own background.
+    const QPoint offTabs(f.Picture1[2]->x(), 1);
+    ASSERT_EQ(ControlUnderPointer(f.Frame1, offTabs), f.Frame1);
     struct Case { int tab; const char* help; };
     const Case cases[] = {
         {1, "暦と日記を表示します。クリックした日付の日記が表示され、書込が出来ます。"},
@@ -101,7 +109,10 @@ TEST_F(PageTabsTest, HoverHelpTable)
         {-1, ""},
     };
     for (const Case& c : cases) {
-        ShowMenuTabHint(c.tab);
+        if (c.tab > 0)
+            MovePointerTo(f.Label1[c.tab]);
+        else
+            MovePointerTo(f.Frame1, offTabs);
         EXPECT_EQ(mdiForm1().Label1->text(), QString::fromUtf8(c.help)) << c.tab;
         for (int i = 1; i <= 5; ++i) {
             const QColor expected = i == gCurrentPage ? QColor(255, 255, 255)
@@ -109,5 +120,53 @@ TEST_F(PageTabsTest, HoverHelpTable)
                                                       : QColor(0, 0, 0);
             EXPECT_EQ(textOf(f.Label1[i]), expected) << c.tab << " " << i;
         }
+    }
+}
+
+namespace {
+
+// Counts how often a control is shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* w) { w->installEventFilter(this); }
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) ++shows;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(PageTabsTest, OneClickOnATabActsOnce)
+{
+    Form1& f = form1();
+    gSettingValues[17] = QStringLiteral("1948/11/16");
+    ShowCounter listNotice(form72().コメント表示);
+    ShowCounter webNotice(f.コメント表示);
+    struct Trace {
+        size_t opened;
+        qint64 waited;
+        int notices;
+        bool operator==(const Trace&) const = default;
+    };
+    const auto trace = [&](const std::function<void()>& act) {
+        ShowWindowMaximised(f);
+        HideWindow(form71());
+        const Trace before{shell->opened.size(), waits->waitedMs(), listNotice.shows + webNotice.shows};
+        act();
+        return Trace{shell->opened.size() - before.opened, waits->waitedMs() - before.waited,
+                     listNotice.shows + webNotice.shows - before.notices};
+    };
+    for (int t = 1; t <= 5; ++t) {
+        const Trace once = trace([t] { SelectMenuTab(t); });
+        const Trace clicked = trace([&f, t] { ClickAt(f.Label1[t]); });
+        EXPECT_EQ(clicked.opened, once.opened) << t;
+        EXPECT_EQ(clicked.waited, once.waited) << t;
+        EXPECT_EQ(clicked.notices, once.notices) << t;
+        EXPECT_EQ(gCurrentPage, t <= 3 ? t : PageTabDiary) << t;
     }
 }

@@ -238,6 +238,17 @@ TEST_F(RecordFileTest, FailedOpenAndFailedWriteReachTheCaller)
     EXPECT_THROW(OpenDiaryDb(), FileRoutineError);  // no folder: the opener does not make it
 
     QDir().mkpath(path(QStringLiteral("DataCabinet")));
+    // A write cut short by a disk that filled up is not taken as written.
+    WriteFileBytes(diaryFile(), EncodeRecord(DiaryRecord{2024, 1, 1, 1, 0}));
+    OpenDiaryDb();
+    {
+        FileSizeLimit limit(kDiaryRecordLength + 5);
+        EXPECT_THROW(WriteRecord(2, DiaryRecord{2024, 1, 2, 2, 0}), FileRoutineError);
+    }
+    EXPECT_EQ(CurrentRecordCount(DiarySlot), 1);
+    CloseSlot(DiarySlot);
+    QFile::remove(diaryFile());
+
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), diaryFile()));
     OpenDiaryDb();
     try {

@@ -102,7 +102,8 @@ TEST_F(SettingsTableTest, ValueColumnIsRenderedByKind)
         {13, QStringLiteral("16pt"), QStringLiteral("16")},
         {11, QStringLiteral("1"), QStringLiteral("日本語")},
         {11, QStringLiteral("2"), QStringLiteral("英語")},
-        {9, QStringLiteral("2020-3-4"), QStringLiteral("2020/03/04")},
+        {9, QStringLiteral("2024-1-1"), QStringLiteral("2024/01/01")},
+        {17, QStringLiteral("2020-3-4"), QStringLiteral("2020/03/04")},
         {17, QStringLiteral("ある日"), QStringLiteral("ある日")},
         {17, QString(), QString()},
         {3, QStringLiteral("255"), QStringLiteral("文字色")},
@@ -120,21 +121,107 @@ TEST_F(SettingsTableTest, ValueColumnIsRenderedByKind)
 
 TEST_F(SettingsTableTest, UnknownLanguageLeavesTheCellAsItWas)
 {
-    storeWith(11, QStringLiteral("3"));
+    WriteFileBytes(settingsFile(), expectedFirstRun());
     LoadSettingsGrid();
+    grid().setText(11, kColStored, QStringLiteral("3"));
     grid().setText(11, kColShown, QStringLiteral("前のまま"));
     RenderSettingValue(11);
     EXPECT_EQ(grid().text(11, kColShown), QStringLiteral("前のまま"));
 }
 
-TEST_F(SettingsTableTest, ShortFileReadsItsMissingRecordsAsEmpty)
+TEST_F(SettingsTableTest, DamagedFileIsToldAndGoesOnWithDefaultsWithoutWriting)
 {
-    WriteFileBytes(settingsFile(), expectedFirstRun().left(40 * 10 + 7));
+    const QByteArray good = expectedFirstRun();
+    QByteArray garbage(17 * 40, '\0');
+    quint32 seed = 12345;
+    for (char& b : garbage) b = char((seed = seed * 1103515245u + 12345u) >> 24);
+    auto with = [&](QList<std::pair<int, QString>> rows) {
+        QByteArray all = good;
+        for (const auto& [row, value] : rows) all.replace((row - 1) * 40, 20, field(value));
+        return all;
+    };
+    const QString truncated = QStringLiteral("ファイルが途中で切れています（17 件のうち %1 件しか読めません）。");
+    const QString badPeriod = QStringLiteral("表示期間（開始年月日と終了年月日）の値が正しくありません。");
+    const QString period2024 = QStringLiteral("表示期間は 2024/01/01 から 2034/12/31 までで起動します。");
+    const struct Case {
+        const char* name;
+        QByteArray file;
+        QStringList lines;  // told, besides the file's name
+        QList<std::pair<int, QString>> values;
+    } cases[] = {
+        {"cut inside record 11", good.left(40 * 10 + 7), {truncated.arg(10)},
+         {{10, QStringLiteral("2034/12/31")}, {11, QStringLiteral("1")}, {16, QStringLiteral("11")}, {17, QString()}}},
+        {"cut before the period", good.left(40 * 5), {truncated.arg(5), period2024},
+         {{5, QStringLiteral("0")}, {6, QStringLiteral("13093375")}, {9, QStringLiteral("2024/01/01")}}},
+        {"less than one record", good.left(30), {truncated.arg(0), period2024},
+         {{1, QStringLiteral("15")}, {9, QStringLiteral("2024/01/01")}, {10, QStringLiteral("2034/12/31")}}},
+        {"garbage", garbage, {badPeriod, period2024},
+         {{3, QStringLiteral("255")}, {11, QStringLiteral("1")}, {14, QStringLiteral("16777215")}}},
+        {"start that is no date", with({{9, QStringLiteral("abc")}}), {badPeriod, period2024},
+         {{9, QStringLiteral("2024/01/01")}}},
+        {"end past year 9999", with({{9, QStringLiteral("9995/01/01")}, {10, QStringLiteral("10005/12/31")}}),
+         {badPeriod, period2024}, {{9, QStringLiteral("2024/01/01")}}},
+        {"end that does not follow the start", with({{9, QStringLiteral("2020/01/01")}, {10, QStringLiteral("9999/12/31")}}),
+         {badPeriod, QStringLiteral("表示期間は 2020/01/01 から 2030/12/31 までで起動します。")},
+         {{9, QStringLiteral("2020/01/01")}, {10, QStringLiteral("2030/12/31")}}},
+        {"colours and language out of range",
+         with({{3, QStringLiteral("99999999999")}, {6, QStringLiteral("-1")}, {7, QStringLiteral("16777216")},
+               {11, QStringLiteral("7")}}),
+         {QStringLiteral("次の項目の値が正しくありません：カレンダー 文字色 日曜、カレンダー 背景色 日曜日、")
+          + QStringLiteral("カレンダー 背景色 土曜日、カレンダーの設定 曜日表示 日本語/英語")},
+         {{3, QStringLiteral("255")}, {6, QStringLiteral("13093375")}, {7, QStringLiteral("15980231")},
+          {11, QStringLiteral("1")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(settingsFile(), c.file);
+        const size_t before = boxes->shown().size();
+        boxes->answer(Msg::OK);
+        LoadSettingsGrid();
+        ASSERT_EQ(boxes->shown().size(), before + 1);
+        const MessageBoxRequest& box = boxes->shown().back();
+        EXPECT_EQ(box.style, Msg::OKOnly | Msg::Exclamation);
+        EXPECT_TRUE(box.text.contains(QStringLiteral("ファイル： ") + settingsFile())) << box.text.toStdString();
+        for (const QString& line : c.lines)
+            EXPECT_TRUE(box.text.contains(line + QStringLiteral("\r  \r"))) << line.toStdString() << "\n" << box.text.toStdString();
+        for (const auto& [row, value] : c.values) EXPECT_EQ(gSettingValues[row], value) << row;
+        EXPECT_EQ(ReadFileBytes(settingsFile()), c.file) << "nothing is written over the damaged file";
+        EXPECT_FALSE(IsSlotOpen(UserSettingSlot));
+    }
+    // A sound file says nothing.
+    WriteFileBytes(settingsFile(), good);
+    const size_t before = boxes->shown().size();
     LoadSettingsGrid();
-    EXPECT_EQ(gSettingValues[10], QStringLiteral("2034/12/31"));
-    EXPECT_EQ(gSettingValues[11], QString());
-    EXPECT_EQ(gSettingValues[16], QString());
-    EXPECT_EQ(grid().text(16, kColShown), QStringLiteral("0"));
+    EXPECT_EQ(boxes->shown().size(), before);
+}
+
+TEST_F(SettingsTableTest, DamagedPeriodFallsBackOnTheYearsTheDiaryRecordsAreLaidOutFor)
+{
+    // A diary record file laid out from 2019, as the last period change left it.
+    DiaryRecord first{2019, 1, 1, 1, 0};
+    WriteFileBytes(path(QStringLiteral("DataCabinet/日記.dat")), EncodeRecord(first));
+    storeWith(9, QStringLiteral("2019/13/01"));
+    boxes->answer(Msg::OK);
+    LoadSettingsGrid();
+    EXPECT_EQ(gSettingValues[9], QStringLiteral("2019/01/01"));
+    EXPECT_EQ(gSettingValues[10], QStringLiteral("2029/12/31"));
+    EXPECT_TRUE(boxes->shown().back().text.contains(QStringLiteral("表示期間は 2019/01/01 から 2029/12/31 までで起動します。")));
+}
+
+TEST_F(SettingsTableTest, SizesOutsideWhatAFontCanHaveAreUsedAsTheirDefault)
+{
+    const struct {
+        int row;
+        const char* stored;
+        double used;
+    } cases[] = {
+        {16, "12", 12}, {16, "10.5", 10.5}, {16, "0", 11}, {16, "-3", 11}, {16, "abc", 11},
+        {1, "99999999999999999999", 15}, {2, "400", 400}, {2, "401", 9}, {13, "", 14},
+    };
+    for (const auto& c : cases) {
+        gSettingValues[c.row] = QString::fromUtf8(c.stored);
+        EXPECT_DOUBLE_EQ(SettingFontSize(c.row), c.used) << c.row << " " << c.stored;
+    }
 }
 
 TEST_F(SettingsTableTest, BirthdayIsShownInTheNumerologyWindow)
@@ -185,6 +272,17 @@ TEST_F(SettingsSaveTest, UnchangedPeriodWritesAndReloadsWithoutRebuild)
     // The reload read the saved file back.
     EXPECT_EQ(gSettingValues[1], QStringLiteral("abcdefghijklmnopqrst"));
     EXPECT_EQ(gCurrentPage, 1);
+}
+
+TEST_F(SettingsSaveTest, PeriodWrittenWithoutLeadingZerosIsNoChange)
+{
+    storeWith(9, QStringLiteral("2024/1/1"));
+    LoadSettingsGrid();
+    gPeriodStart = gSettingValues[9];
+    boxes->answer(Msg::Yes);
+    EXPECT_TRUE(ユーザー設定保存());
+    EXPECT_TRUE(form70().コメント表示->text().isEmpty()) << "no rebuild notice";
+    EXPECT_EQ(form2().VSFlexGrid1->text(0, 1), QStringLiteral("2024"));
 }
 
 TEST_F(SettingsSaveTest, ChangedPeriodRebuildsAndEmptiesTheEntryList)

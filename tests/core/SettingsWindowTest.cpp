@@ -18,6 +18,7 @@
 #include "platform/Controls.h"
 #include "platform/Cp932.h"
 #include "platform/Twips.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/TestDoubles.h"
 
 namespace {
@@ -146,7 +147,9 @@ TEST_F(SettingsWindowTest, PeriodStartSetsTheFirstOfItsYearAndTheEndTenYearsLate
         // The calendar tables reach a year past the end: it must stay a four-digit year.
         {QStringLiteral("9988/6/1"), true, QStringLiteral("9988/01/01"), QStringLiteral("9998/12/31")},
         {QStringLiteral("9995/6/1"), false, QStringLiteral("9988/01/01"), QStringLiteral("9998/12/31")},
-        {QStringLiteral("1/1/1"), false, QStringLiteral("9988/01/01"), QStringLiteral("9998/12/31")},
+        {QStringLiteral("0001/1/1"), false, QStringLiteral("9988/01/01"), QStringLiteral("9998/12/31")},
+        // A two-digit year is one of 1930..2029.
+        {QStringLiteral("25/4/1"), true, QStringLiteral("2025/01/01"), QStringLiteral("2035/12/31")},
     };
     for (const Case& c : cases) {
         const std::string what = c.typed.toStdString();
@@ -162,6 +165,20 @@ TEST_F(SettingsWindowTest, PeriodStartSetsTheFirstOfItsYearAndTheEndTenYearsLate
             EXPECT_EQ(grid().cellBackColor(9, kColShown), NumberFromColor(PaletteColor(12))) << what;
         }
     }
+}
+
+TEST_F(SettingsWindowTest, CellEditorShowsTheCellsColours)
+{
+    click(1, kColShown);
+    const QPoint p = centre(1, kColShown);
+    QWidget* w = partAt(p);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, w->mapFrom(&grid(), p));
+    QApplication::processEvents();
+    auto* editor = openEditor<QLineEdit>();
+    ASSERT_NE(editor, nullptr);
+    const QColor back = ColourOnScreen(editor, QPoint(editor->width() - 4, editor->height() / 2));
+    EXPECT_EQ(back, QColor(255, 255, 255)) << back.name().toStdString();
+    EXPECT_EQ(editor->palette().color(QPalette::Text), QColor(0, 0, 0));
 }
 
 TEST_F(SettingsWindowTest, OnlyValueCellsOtherThanTheEndDateCanBeEdited)
@@ -339,6 +356,21 @@ TEST_F(SettingsWindowTest, SaveButtonKeepsTheCountWhenTheUserDeclines)
     EXPECT_EQ(gSettingsChangeCount, 0);
     EXPECT_EQ(storedValue(13), field(QStringLiteral("20")));
     EXPECT_EQ(gSettingValues[13], QStringLiteral("20"));
+}
+
+TEST_F(SettingsWindowTest, SaveWritesEveryRowAndTheTypedBirthdayIntoRecord17)
+{
+    typeInto(17, kColShown, QStringLiteral("1990/7/7"));
+    // Every other row gets a value of its own, so that a row left out shows.
+    const char* values[17] = {"16", "10", "1", "2", "3", "4", "5", "6", "2025/01/01", "2035/12/31",
+                              "2", "7", "15", "8", "9", "12", nullptr};
+    for (int r = 1; r <= 16; ++r) grid().setText(r, kColStored, QString::fromUtf8(values[r - 1]));
+    QByteArray expected;
+    for (int r = 1; r <= 17; ++r) expected += field(stored(r)) + field(grid().text(r, kColDefault));
+    boxes->answer(Msg::Yes);
+    window().Command4_Click();
+    EXPECT_EQ(storedValue(17), field(QStringLiteral("1990/07/07")));
+    EXPECT_EQ(ReadFileBytes(settingsFile()), expected);
 }
 
 TEST_F(SettingsWindowTest, ReloadDropsUnsavedEditsAndHidesTheColumnsShownForAll)

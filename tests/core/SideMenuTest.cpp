@@ -11,6 +11,7 @@
 #include "core/SharedState.h"
 #include "diary/Form1.h"
 #include "maintenance/Form3.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/TestDoubles.h"
 
 class SideMenuTest : public DiaryTest {
@@ -26,31 +27,42 @@ protected:
     QImage stored(int index) { return form80().Image1(index).toImage(); }
 };
 
-TEST_F(SideMenuTest, ButtonPicturesFollowHoverAndPress)
+TEST_F(SideMenuTest, ButtonPicturesAndTextsFollowThePointer)
 {
     MDIForm1& frame = mdiForm1();
+    frame.setGeometryTwips(90, 75, 15000, 10100);
+    const QString general = QStringLiteral("ボタンなどにマウスポインターをあてるとその場所の簡単な機能説明を表示します。");
+    const char* const help[] = {"日記の入力画面を表示します。", "ユーザー設定や家族の記念日などの各種設定を実行します。",
+                                "このアプリを終了します。"};
+    // A point of the bar clear of its controls.
+    QWidget* bar = frame.Picture1;
+    const QPoint onBar(frame.Picture3[1]->x() - 8, bar->height() - 4);
+    ASSERT_EQ(ControlUnderPointer(bar, onBar), bar);
     for (int i = 1; i <= 3; ++i) {
         EXPECT_FALSE(stored(10 * i + 101).isNull());
         EXPECT_EQ(pictureOf(i), stored(10 * i + 101));
+        MovePointerTo(frame.Picture3[i]);
+        EXPECT_EQ(frame.Label1->text(), QString::fromUtf8(help[i - 1])) << i;
+        // The selected button keeps its picture under the pointer.
+        EXPECT_EQ(pictureOf(i), stored(10 * i + (i == gSideMenuSelected ? 101 : 102))) << i;
+        MovePointerTo(bar, onBar);
+        EXPECT_EQ(frame.Label1->text(), general);
+        EXPECT_EQ(pictureOf(i), stored(10 * i + 101));
     }
-    frame.Picture3_MouseMove(2);
-    EXPECT_EQ(pictureOf(2), stored(122));
-    EXPECT_EQ(frame.Label1->text(), QStringLiteral("ユーザー設定や家族の記念日などの各種設定を実行します。"));
-    frame.Picture3_Click(2);
+    ClickAt(frame.Picture3[2]);
+    EXPECT_EQ(gSideMenuSelected, SideMenuSettings);
     EXPECT_EQ(pictureOf(2), stored(123));
-    // The selected button keeps its pressed picture under the pointer...
-    frame.Picture3_MouseMove(2);
+    MovePointerTo(frame.Picture3[2], QPoint(4, 4));
     EXPECT_EQ(pictureOf(2), stored(123));
-    frame.Picture3_MouseMove(3);
-    EXPECT_EQ(frame.Label1->text(), QStringLiteral("このアプリを終了します。"));
+    MovePointerTo(frame.Picture3[3]);
     EXPECT_EQ(pictureOf(3), stored(132));
-    // ...until the pointer moves over the bar.
-    frame.Picture1_MouseMove();
+    EXPECT_EQ(pictureOf(2), stored(123));
+    // The pressed picture lasts until the pointer is over the bar itself.
+    MovePointerTo(bar, onBar);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(pictureOf(i), stored(10 * i + 101));
-    EXPECT_EQ(frame.Label1->text(),
-              QStringLiteral("ボタンなどにマウスポインターをあてるとその場所の簡単な機能説明を表示します。"));
-    frame.Picture3_MouseMove(1);
-    EXPECT_EQ(frame.Label1->text(), QStringLiteral("日記の入力画面を表示します。"));
+    frame.Label1->setText(QString());
+    MovePointerTo(frame.Label1, QPoint(4, frame.Label1->height() / 2));
+    EXPECT_EQ(frame.Label1->text(), general);
 }
 
 TEST_F(SideMenuTest, SettingsButtonEnablesImportExactlyWhenTheBackupRecordExists)

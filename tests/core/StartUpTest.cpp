@@ -1,20 +1,49 @@
+#include <QAbstractButton>
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLockFile>
 #include <QSysInfo>
+#include <cerrno>
 #include <gtest/gtest.h>
 
+#include "core/AppStart.h"
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
 #include "core/MDIForm1.h"
+#include "core/Messages.h"
 #include "core/SharedState.h"
 #include "core/SingleInstance.h"
 #include "core/StartUp.h"
 #include "diary/Form1.h"
 #include "tests/support/TestDoubles.h"
 
-class StartUpTest : public DiaryTest {};
+class StartUpTest : public DiaryTest {
+protected:
+    // The frame's load as the program runs it; the box that ends it is answered.
+    std::optional<int> startExpectingOneBox()
+    {
+        boxes->answer(Msg::OK);
+        const auto exitCode = MDIForm1_MDIForm_Load();
+        EXPECT_EQ(boxes->shown().size(), 1u);
+        return exitCode;
+    }
+    QString onlyBoxText() const { return boxes->shown().empty() ? QString() : boxes->shown().back().text; }
+};
+
+// Lock attempts that fail with the system's reason, as on a full disk.
+class FailingInstanceLock : public InstanceLockService {
+public:
+    explicit FailingInstanceLock(int error) : error_(error) {}
+    InstanceLockAttempt tryLock(const QString&) override { return {InstanceLockAttempt::Failed, error_}; }
+    void release() override {}
+
+private:
+    int error_;
+};
 
 TEST_F(StartUpTest, SecondInstanceIsToldAndEnds)
 {
@@ -39,9 +68,9 @@ TEST_F(StartUpTest, LockOfACrashedRunIsTakenOver)
     lock.write(QByteArray("2147480000\n") + QCoreApplication::applicationName().toUtf8() + "\n" +
                QSysInfo::machineHostName().toUtf8() + "\n");
     lock.close();
-    EXPECT_TRUE(AcquireSingleInstanceLock(programFolder()));
+    EXPECT_EQ(AcquireSingleInstanceLock(programFolder()).outcome, InstanceLockAttempt::Taken);
     // A reload in the same process keeps its own lock.
-    EXPECT_TRUE(AcquireSingleInstanceLock(programFolder()));
+    EXPECT_EQ(AcquireSingleInstanceLock(programFolder()).outcome, InstanceLockAttempt::Taken);
 }
 
 TEST_F(StartUpTest, DeveloperModeFollowsTheComputerName)
@@ -126,4 +155,106 @@ TEST_F(StartUpTest, TodayIsReadOnceAcrossMidnight)
     EXPECT_EQ(gRunToday, QDate(2024, 12, 31));
     EXPECT_EQ(form1().Label9[1]->text(), QStringLiteral("2024年"));
     EXPECT_EQ(form1().Label9[2]->text(), QStringLiteral("12月31日"));
+}
+
+TEST_F(StartUpTest, LockThatCannotBeWrittenIsToldWithItsReasonAndEndsTheStart)
+{
+    services().instanceLock = std::make_unique<FailingInstanceLock>(ENOSPC);
+    EXPECT_EQ(startExpectingOneBox(), 1);
+    const QString text = onlyBoxText();
+    EXPECT_FALSE(text.contains(QStringLiteral("すでに起動されています"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ファイル： ") + path(QStringLiteral("towatsuzuri.lock"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("理由： ") + FileErrorReason(RoutineErrorFromErrno(ENOSPC))))
+        << text.toStdString();
+    EXPECT_EQ(boxes->shown().back().style, Msg::OKOnly | Msg::Critical);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("DataCabinet/ユーザー設定.dat"))));
+}
+
+TEST_F(StartUpTest, UnwritableProgramFolderIsNoSecondInstance)
+{
+    ReadOnlyFolder readOnly(programFolder());
+    if (!readOnly.active()) GTEST_SKIP() << "this file system cannot make a folder read-only";
+    EXPECT_EQ(startExpectingOneBox(), 1);
+    const QString text = onlyBoxText();
+    EXPECT_FALSE(text.contains(QStringLiteral("すでに起動されています"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("二重起動を防ぐためのファイルを作成できませんでした。")));
+    // Not being let in is the reason, as the system words it.
+    const QString reasons[] = {FileErrorReason(RoutineErrorFromErrno(EACCES)), FileErrorReason(RoutineErrorFromErrno(EPERM))};
+    EXPECT_TRUE(text.contains(QStringLiteral("理由： ") + reasons[0]) || text.contains(QStringLiteral("理由： ") + reasons[1]))
+        << text.toStdString();
+    EXPECT_EQ(QDir(programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no probe is left";
+}
+
+TEST_F(StartUpTest, DataFileThatIsAFolderIsNamedAndEndsTheStartInOrder)
+{
+    for (const char* file : {"DataCabinet/日記.dat", "DataCabinet/ユーザー設定.dat"}) {
+        SCOPED_TRACE(file);
+        // The start before made the files that come before the failing one.
+        for (const char* made : {"DataCabinet/日記.dat", "DataCabinet/ユーザー設定.dat"})
+            QFile::remove(path(QString::fromUtf8(made)));
+        QDir().mkpath(path(QString::fromUtf8(file)));
+        DestroyAllWindows();
+        const size_t before = boxes->shown().size();
+        boxes->answer(Msg::OK);
+        EXPECT_EQ(MDIForm1_MDIForm_Load(), 1);
+        ASSERT_EQ(boxes->shown().size(), before + 1);
+        const QString text = boxes->shown().back().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("トワツヅリを起動できませんでした。")));
+        EXPECT_TRUE(text.contains(QStringLiteral("ファイル： ") + path(QString::fromUtf8(file)))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("理由： ") + FileErrorReason(RoutineErrorFromErrno(EISDIR))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("トワツヅリを終了します。")));
+        QDir().rmdir(path(QString::fromUtf8(file)));
+    }
+}
+
+TEST_F(StartUpTest, ReadOnlyDataFolderOnAFirstStartEndsInOrder)
+{
+    ReadOnlyFolder readOnly(path(QStringLiteral("DataCabinet")));
+    if (!readOnly.active()) GTEST_SKIP() << "this file system cannot make a folder read-only";
+    EXPECT_EQ(startExpectingOneBox(), 1);
+    const QString text = onlyBoxText();
+    EXPECT_TRUE(text.contains(QStringLiteral("ファイル： ") + path(QStringLiteral("DataCabinet/ユーザー設定.dat"))))
+        << text.toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("DataCabinet/ユーザー設定.dat"))));
+}
+
+TEST_F(StartUpTest, DamagedSettingsAreToldAndTheStartGoesOn)
+{
+    // Settings cut short after record 8: the period and the rest are defaults.
+    clock->set(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    QByteArray cut(8 * 40, ' ');
+    WriteFileBytes(path(QStringLiteral("DataCabinet/ユーザー設定.dat")), cut);
+    EXPECT_EQ(startExpectingOneBox(), std::nullopt);
+    EXPECT_TRUE(onlyBoxText().startsWith(QStringLiteral("ユーザー設定のファイルが壊れています。")));
+    EXPECT_EQ(gPeriodStart, QStringLiteral("2026/01/01"));
+    EXPECT_TRUE(IsWindowShown(form1()));
+    EXPECT_EQ(ReadFileBytes(path(QStringLiteral("DataCabinet/ユーザー設定.dat"))), cut);
+}
+
+// Qt's own dialogs, as the colour and folder choices open them.
+TEST(QtTranslationsTest, QtsDialogsSpeakJapanese)
+{
+    ASSERT_TRUE(InstallQtTranslations());
+    auto texts = [](QDialog& dialog) {
+        QStringList all;
+        for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) all << b->text();
+        for (const QLabel* l : dialog.findChildren<QLabel*>()) all << l->text();
+        return all.join(u'\n');
+    };
+    QColorDialog colours;
+    colours.setOption(QColorDialog::DontUseNativeDialog);
+    const QString colourTexts = texts(colours);
+    EXPECT_TRUE(colourTexts.contains(QStringLiteral("キャンセル"))) << colourTexts.toStdString();
+    EXPECT_TRUE(colourTexts.contains(QStringLiteral("基本カラー"))) << colourTexts.toStdString();
+    EXPECT_FALSE(colourTexts.contains(QStringLiteral("Cancel"))) << colourTexts.toStdString();
+
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    const QString fileTexts = texts(files);
+    EXPECT_FALSE(fileTexts.contains(QStringLiteral("Look in"))) << fileTexts.toStdString();
+    EXPECT_FALSE(fileTexts.contains(QStringLiteral("File name"))) << fileTexts.toStdString();
+    // The kinds of the listed entries.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("フォルダー"));
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "%1 File"), QStringLiteral("%1 ファイル"));
 }

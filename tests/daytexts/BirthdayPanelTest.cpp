@@ -19,6 +19,7 @@
 #include "core/StartUp.h"
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/TestDoubles.h"
 
 namespace {
@@ -83,6 +84,7 @@ TEST_F(BirthdayPanelTest, OkStoresTheBirthdayInBothFieldsReloadsAndShowsTheNumbe
         int number;
     };
     const Case cases[] = {
+        {"85", "1", "6", "1985/01/06", "85/1/6", 3},  // a two-digit year
         {"1948", "11", "16", "1948/11/16", "1948/11/16", 4},
         {"1948", "1", "6", "1948/01/06", "1948/1/6", 11},
     };
@@ -166,7 +168,7 @@ TEST_F(BirthdayPanelTest, CancelAndCloseMarkStoreNothingAndThePanelComesBackAtTh
         if (cancel)
             page->Picture5_Click();
         else
-            QTest::mouseClick(page->Label18, Qt::LeftButton);
+            ClickAt(page->Label18);
         EXPECT_FALSE(panelShown()) << cancel;
         EXPECT_EQ(settingsFile(), before);
         EXPECT_TRUE(gSettingValues[17].isEmpty());
@@ -179,15 +181,18 @@ TEST_F(BirthdayPanelTest, CancelAndCloseMarkStoreNothingAndThePanelComesBackAtTh
 
 TEST_F(BirthdayPanelTest, CloseMarkTooltipKeepsItsStateUntilThePointerMovesOnThePanel)
 {
-    page->Label18_MouseMove();
-    EXPECT_TRUE(!page->Label19->isHidden());
+    MovePointerTo(page->Label18);
+    EXPECT_TRUE(page->Label19->isVisible());
     EXPECT_EQ(page->Label19->text(), S("メッセージを閉じます。"));
-    page->Label18_Click();
+    ClickAt(page->Label18);
     EXPECT_FALSE(panelShown());
     ShowBirthdayInputPanel();
-    EXPECT_TRUE(!page->Label19->isHidden());
-    page->Picture3_MouseMove();
-    EXPECT_FALSE(!page->Label19->isHidden());
+    EXPECT_TRUE(page->Label19->isVisible());
+    // On the panel, clear of its boxes, texts and buttons.
+    const QPoint onPanel(12, 140);
+    ASSERT_EQ(ControlUnderPointer(page->Picture3, onPanel), page->Picture3);
+    MovePointerTo(page->Picture3, onPanel);
+    EXPECT_FALSE(page->Label19->isVisible());
 }
 
 TEST_F(BirthdayPanelTest, OkSavesTheOpenEntryBeforeTheReloadReplacesIt)
@@ -202,10 +207,11 @@ TEST_F(BirthdayPanelTest, OkSavesTheOpenEntryBeforeTheReloadReplacesIt)
 
 TEST_F(BirthdayPanelTest, AFailingReloadIsToldAndTheDiaryPageStays)
 {
-    // A period start that is no date makes the reload fail after the store.
-    OpenUserSettingsFile();
-    WriteRecord(9, UserSettingRecord{QStringLiteral("no date"), QStringLiteral("no date")});
-    CloseSlot(UserSettingSlot);
+    // Diary records that cannot be opened make the reload fail after the store.
+    CloseAllSlots();
+    const QString diaryRecords = ProgramFolder() + QStringLiteral("DataCabinet/日記.dat");
+    ASSERT_TRUE(QFile::remove(diaryRecords));
+    ASSERT_TRUE(QDir().mkdir(diaryRecords));
     type("1948", "11", "16");
     boxes->answer(Msg::OK);
     page->Picture4_Click();

@@ -12,16 +12,10 @@
 #include "daytexts/DayTextLabels.h"
 #include "daytexts/TextTables.h"
 #include "diary/Form1.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/TestDoubles.h"
 
 namespace {
-
-void hover(QWidget* w)
-{
-    const QPointF at = w->rect().center();
-    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &move);
-}
 
 // Every text colour a label is given, with the caption it had at that moment.
 class ColourRecorder : public QObject {
@@ -53,6 +47,11 @@ protected:
         for (int i = 1; i <= 8; ++i) gAdviceTexts[i] = QStringLiteral("助言その%1").arg(i);
     }
     QString mouseHelp() { return mdiForm1().Label1->text(); }
+    void showPage()
+    {
+        mdiForm1().setGeometryTwips(90, 75, 15000, 10100);
+        ShowWindowMaximised(form1());
+    }
     // r for which the draw gives advice i of 8.
     static double drawFor(int i) { return (i - 1) / 8.0 + 0.01; }
 };
@@ -130,6 +129,7 @@ TEST_F(DayTextLabelsTest, TimerTickDuringARotationStartsNoSecondOne)
 TEST_F(DayTextLabelsTest, DayTextsExplainThemselvesOnHover)
 {
     Form1& f = form1();
+    showPage();
     const QString familyHelp = QStringLiteral("クリックした日付で登録されている家族の記念日を表示します。");
     struct Case {
         QWidget* control;
@@ -150,7 +150,7 @@ TEST_F(DayTextLabelsTest, DayTextsExplainThemselvesOnHover)
     for (const Case& c : cases) {
         f.Label7->setText(c.anniversaries);
         ShowMouseHelp(QStringLiteral("前の説明"));
-        hover(c.control);
+        MovePointerTo(c.control);
         EXPECT_EQ(mouseHelp(), c.help) << c.anniversaries.toStdString();
     }
 }
@@ -158,16 +158,18 @@ TEST_F(DayTextLabelsTest, DayTextsExplainThemselvesOnHover)
 TEST_F(DayTextLabelsTest, CloseMarkShowsItsTooltipAndClosesPanelAndTooltip)
 {
     Form1& f = form1();
-    f.show();
+    showPage();
     f.Picture2->show();
-    hover(f.Label14);
+    f.Picture2->raise();
+    MovePointerTo(f.Label14);
     EXPECT_TRUE(f.Label15->isVisibleTo(&f));
     EXPECT_EQ(f.Label15->text(), QStringLiteral("メッセージを閉じます。"));
-    hover(f.Picture2);
+    const QPoint onPanel(5, f.Picture2->height() - 8);
+    ASSERT_EQ(ControlUnderPointer(f.Picture2, onPanel), f.Picture2);
+    MovePointerTo(f.Picture2, onPanel);
     EXPECT_FALSE(f.Label15->isVisibleTo(&f)) << "the pointer left the close mark for the panel";
 
-    hover(f.Label14);
-    QTest::mouseClick(f.Label14, Qt::LeftButton);
+    ClickAt(f.Label14);
     EXPECT_FALSE(f.Picture2->isVisibleTo(&f));
     f.Picture2->show();
     EXPECT_FALSE(f.Label15->isVisibleTo(&f)) << "the panel shows again without the tooltip";

@@ -1,5 +1,7 @@
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -275,6 +277,54 @@ TEST_F(FamilyAnniversariesTest, TypedDatesAreNarrowedAndTheDatePanelWritesOnlyWh
             EXPECT_TRUE(editor().Frame1->isHidden());
         }
     }
+}
+
+// A click at the middle of a cell of the editor's grid, through the grid.
+void clickEditorCell(FlexGrid& g, int row, int col)
+{
+    const QPoint p(TwipsToPx(g.cellLeft(col) + g.colWidth(col) / 2), TwipsToPx(g.cellTop(row) + g.rowHeight(row) / 2));
+    QWidget* part = g.childAt(p);
+    ASSERT_NE(part, nullptr);
+    QTest::mouseClick(part, Qt::LeftButton, {}, part->mapFrom(&g, p));
+}
+
+TEST_F(FamilyAnniversariesTest, ATypedKindIsStoredAsTypedEvenWhenItBeginsAListedOne)
+{
+    OpenFamilyAnniversaryEditor();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(g().colComboList(2).startsWith(u'|'));
+    clickEditorCell(g(), 1, 2);  // makes the cell current
+    clickEditorCell(g(), 1, 2);  // opens its drop-down
+    auto* combo = g().findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->isEditable());
+    for (const QChar c : S("結婚")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(combo->lineEdit(), &press);
+    }
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g().text(1, 2), S("結婚"));
+}
+
+TEST_F(FamilyAnniversariesTest, TheDatePanelHidesTheGridBehindIt)
+{
+    OpenFamilyAnniversaryEditor();
+    editor().resize(TwipsToPx(13500), TwipsToPx(9000));
+    const int red = NumberFromColor(QColor(255, 0, 0));
+    g().setCellBackColor(CellRange(1, 1, g().rows() - 1, g().cols() - 1), red);
+    QCoreApplication::processEvents();
+    clickEditorCell(g(), 1, 3);
+    ASSERT_TRUE(editor().Frame1->isVisible());
+    const QImage shot = editor().grab().toImage();
+    const QRect panel = editor().Frame1->geometry();
+    int redPixels = 0;
+    for (int y = panel.top(); y <= panel.bottom(); ++y)
+        for (int x = panel.left(); x <= panel.right(); ++x) redPixels += shot.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_EQ(redPixels, 0);
+    // The grid does show red where the panel is not.
+    const QPoint outside = g().mapTo(&editor(), QPoint(TwipsToPx(g().cellLeft(1) + 60), TwipsToPx(g().cellTop(1) + 60)));
+    EXPECT_EQ(shot.pixelColor(outside), QColor(255, 0, 0));
 }
 
 TEST_F(FamilyAnniversariesTest, HeaderClicksSortAllRowsOneDirectionForTheWholeGrid)

@@ -10,6 +10,7 @@
 #include "daytexts/Numerology.h"
 #include "daytexts/TextTables.h"
 #include "diary/Form1.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/TestDoubles.h"
 
 namespace {
@@ -187,10 +188,13 @@ TEST_F(NumerologyWindowTest, WebPageButtonOpensTheConfiguredAddressWithANotice)
 
 TEST_F(NumerologyWindowTest, HoverHelpOfTheButtonsAndTheBackground)
 {
-    w().Command3_MouseMove();
+    ShowWindow(w());
+    const QPoint onBackground(4, 4);
+    ASSERT_EQ(ControlUnderPointer(&w(), onBackground), &w());
+    MovePointerTo(w().Command3);
     EXPECT_EQ(mdiForm1().Label1->text(), S("環月数秘のサイトにアクセスします。インターネットエクスプローラが必要です。"));
-    w().Command2_MouseMove();
+    MovePointerTo(w().Command2);
     EXPECT_EQ(mdiForm1().Label1->text(), S("この画面を閉じます。"));
-    w().Form_MouseMove();
+    MovePointerTo(&w(), onBackground);
     EXPECT_EQ(mdiForm1().Label1->text(), QString());
 }

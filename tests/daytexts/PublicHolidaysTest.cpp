@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ TEST_F(PublicHolidaysTest, AMissingFileIsReportedAndTheNamesAlreadyLoadedStay)
 }
 
 // The list installed with the program.
-TEST_F(PublicHolidaysTest, TheShippedListIsWellFormedAndNamesTheFixedHolidays)
+TEST_F(PublicHolidaysTest, TheShippedListIsWellFormedAndHoldsOnlyCommemorativeDays)
 {
     const QByteArray bytes = ReadFileBytes(shippedListPath());
     ASSERT_FALSE(bytes.isEmpty());
@@ -110,6 +111,9 @@ TEST_F(PublicHolidaysTest, TheShippedListIsWellFormedAndNamesTheFixedHolidays)
     EXPECT_FALSE(text.contains(QChar(0xFFFD)));
     EXPECT_EQ(Cp932Encode(text), bytes);
 
+    QSet<QString> holidayNames;
+    for (int year = 2000; year <= 2099; ++year)
+        for (const QString& name : NationalHolidays(year)) holidayNames << name;
     const QRegularExpression line(S("^(\\d{1,2}),(\\d{1,2}),(\\d{1,2}),\"([^\"]+)\"$"));
     QSet<QString> seen;
     for (const QString& l : text.split(S("\r\n"), Qt::SkipEmptyParts)) {
@@ -118,6 +122,7 @@ TEST_F(PublicHolidaysTest, TheShippedListIsWellFormedAndNamesTheFixedHolidays)
         const int variant = m.captured(3).toInt();
         EXPECT_TRUE(variant >= 1 && variant <= 15) << l.toStdString();
         EXPECT_TRUE(QDate(2000, m.captured(1).toInt(), m.captured(2).toInt()).isValid()) << l.toStdString();
+        EXPECT_FALSE(holidayNames.contains(m.captured(4))) << "a national holiday: " << l.toStdString();
         const QString key = m.captured(1) + u'/' + m.captured(2) + u'/' + m.captured(3);
         EXPECT_FALSE(seen.contains(key)) << "duplicate " << key.toStdString();
         seen << key;
@@ -125,11 +130,83 @@ TEST_F(PublicHolidaysTest, TheShippedListIsWellFormedAndNamesTheFixedHolidays)
 
     QFile::copy(shippedListPath(), listPath());
     LoadJapaneseAnniversaries();
-    const std::tuple<int, int, const char*> holidays[] = {
-        {1, 1, "元日"},       {2, 11, "建国記念の日"}, {2, 23, "天皇誕生日"}, {4, 29, "昭和の日"},
-        {5, 3, "憲法記念日"}, {5, 4, "みどりの日"},    {5, 5, "こどもの日"},  {8, 11, "山の日"},
-        {11, 3, "文化の日"},  {11, 23, "勤労感謝の日"}};
-    for (const auto& [m, d, name] : holidays) EXPECT_EQ(gPublicAnniversaries(m, d), S(name));
+    const std::tuple<int, int, const char*> days[] = {
+        {1, 7, "七草"}, {3, 3, "ひな祭り"}, {6, 10, "時の記念日"}, {7, 7, "七夕"}, {10, 1, "衣替え"}, {12, 25, "クリスマス"}};
+    for (const auto& [m, d, name] : days) EXPECT_EQ(gPublicAnniversaries(m, d), S(name));
+    for (const auto& [m, d] : {std::pair{1, 1}, {2, 3}, {2, 23}, {11, 23}}) EXPECT_TRUE(gPublicAnniversaries(m, d).isEmpty());
+}
+
+using HolidayList = std::vector<std::tuple<int, int, const char*>>;
+
+void expectHolidays(int year, const HolidayList& official)
+{
+    QMap<QDate, QString> expected;
+    for (const auto& [m, d, name] : official) expected.insert(QDate(year, m, d), S(name));
+    const QMap<QDate, QString> computed = NationalHolidays(year);
+    EXPECT_EQ(computed.keys(), expected.keys()) << year;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(computed.value(it.key()), it.value()) << it.key().toString(Qt::ISODate).toStdString();
+}
+
+// The lists of the Cabinet Office for 2020 (the Olympic moves) and 2027.
+TEST(NationalHolidaysTest, TwoYearsMatchTheOfficialLists)
+{
+    expectHolidays(2020, {{1, 1, "元日"},        {1, 13, "成人の日"},     {2, 11, "建国記念の日"}, {2, 23, "天皇誕生日"},
+                          {2, 24, "振替休日"},    {3, 20, "春分の日"},     {4, 29, "昭和の日"},     {5, 3, "憲法記念日"},
+                          {5, 4, "みどりの日"},   {5, 5, "こどもの日"},    {5, 6, "振替休日"},      {7, 23, "海の日"},
+                          {7, 24, "スポーツの日"}, {8, 10, "山の日"},      {9, 21, "敬老の日"},     {9, 22, "秋分の日"},
+                          {11, 3, "文化の日"},    {11, 23, "勤労感謝の日"}});
+    expectHolidays(2027, {{1, 1, "元日"},       {1, 11, "成人の日"},    {2, 11, "建国記念の日"}, {2, 23, "天皇誕生日"},
+                          {3, 21, "春分の日"},   {3, 22, "振替休日"},    {4, 29, "昭和の日"},     {5, 3, "憲法記念日"},
+                          {5, 4, "みどりの日"},  {5, 5, "こどもの日"},   {7, 19, "海の日"},       {8, 11, "山の日"},
+                          {9, 20, "敬老の日"},   {9, 23, "秋分の日"},    {10, 11, "スポーツの日"}, {11, 3, "文化の日"},
+                          {11, 23, "勤労感謝の日"}});
+}
+
+// The law's changes since 2000, its one-off holidays and the moves of 2021.
+TEST(NationalHolidaysTest, EachRuleHoldsForTheYearsItApplies)
+{
+    const std::tuple<int, int, int, const char*> cases[] = {
+        {2000, 1, 10, "成人の日"},     {2000, 1, 15, ""},          {2000, 10, 9, "体育の日"},
+        {2002, 7, 20, "海の日"},       {2003, 7, 21, "海の日"},    {2002, 9, 15, "敬老の日"},
+        {2003, 9, 15, "敬老の日"},     {2004, 9, 20, "敬老の日"},  {2004, 9, 15, ""},
+        {2006, 1, 2, "振替休日"},      {2006, 4, 29, "みどりの日"}, {2006, 5, 4, "国民の休日"},
+        {2003, 5, 4, ""},              {2007, 4, 29, "昭和の日"},  {2008, 5, 6, "振替休日"},
+        {2009, 5, 6, "振替休日"},      {2009, 9, 22, "国民の休日"}, {2012, 12, 24, "振替休日"},
+        {2015, 8, 11, ""},             {2016, 8, 11, "山の日"},    {2018, 12, 23, "天皇誕生日"},
+        {2019, 2, 23, ""},             {2019, 4, 30, "国民の休日"}, {2019, 5, 1, "天皇の即位の日"},
+        {2019, 5, 2, "国民の休日"},    {2019, 5, 6, "振替休日"},   {2019, 8, 12, "振替休日"},
+        {2019, 10, 14, "体育の日"},    {2019, 10, 22, "即位礼正殿の儀の行われる日"}, {2019, 12, 23, ""},
+        {2021, 7, 22, "海の日"},       {2021, 7, 23, "スポーツの日"}, {2021, 8, 8, "山の日"},
+        {2021, 8, 9, "振替休日"},      {2021, 10, 11, ""},         {2021, 7, 19, ""},
+        {2026, 9, 22, "国民の休日"},   {2099, 1, 1, "元日"},       {2100, 1, 1, ""},
+    };
+    for (const auto& [y, m, d, name] : cases)
+        EXPECT_EQ(NationalHolidayName(QDate(y, m, d)), S(name)) << y << "/" << m << "/" << d;
+}
+
+// The published dates of 節分, the day before 立春.
+TEST(NationalHolidaysTest, SetsubunFallsOnTheDayBeforeRisshun)
+{
+    const std::pair<int, int> cases[] = {{1984, 4}, {1985, 3}, {2020, 3}, {2021, 2}, {2024, 3}, {2025, 2}, {2026, 3},
+                                         {2029, 2}, {2054, 3}, {2057, 2}, {2058, 2}, {2087, 3}, {2091, 2}, {2099, 2}};
+    for (const auto& [year, day] : cases) EXPECT_EQ(SetsubunDate(year), QDate(year, 2, day)) << year;
+}
+
+TEST_F(PublicHolidaysTest, ANationalHolidayNamesTheDayBeforeTheListAndTheListBefore節分)
+{
+    QFile::copy(shippedListPath(), listPath());
+    LoadJapaneseAnniversaries();
+    const std::tuple<int, int, int, const char*> cases[] = {
+        {2027, 1, 11, "成人の日"}, {2026, 1, 11, "鏡開き"},   {2021, 2, 2, "節分"},
+        {2021, 2, 3, ""},          {2020, 2, 3, "節分"},      {2019, 2, 23, ""},
+        {2020, 2, 23, "天皇誕生日"}, {2020, 12, 24, "クリスマス・イブ"}, {2100, 1, 7, "七草"},
+    };
+    for (const auto& [y, m, d, name] : cases) EXPECT_EQ(PublicDayName(y, m, d), S(name)) << y << "/" << m << "/" << d;
+    gPublicAnniversaries.set({2, 3}, S("豆まき"));
+    EXPECT_EQ(PublicDayName(2024, 2, 3), S("豆まき"));
+    gPublicAnniversaries.set({2, 29}, S("閏日"));
+    EXPECT_EQ(PublicDayName(2023, 2, 29), S("閏日"));  // the list's row whatever the year
 }
 
 TEST(PublicHolidayInstallTest, TheBuildPutsTheListIntoTheProgramFolder)

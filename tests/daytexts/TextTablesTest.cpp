@@ -1,5 +1,6 @@
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -147,6 +148,31 @@ TEST(TextTables, EveryDescriptionSentenceEndsWithAFullStop)
             EXPECT_FALSE(text.contains(S("｡")) || text.contains(QLatin1Char('.'))) << n << "," << line;
         }
     }
+}
+
+TEST(TextTables, ThemesAndMessagesKeepTheirForm)
+{
+    loadTables();
+    setPeriod("2025/01/01", "2035/12/31");
+    LoadMonthlyMessages();
+    QStringList texts;
+    for (int set = 1; set <= 3; ++set)
+        for (int day = 1; day <= 31; ++day) texts << gDailyThemes(set, day);
+    for (int year = 2025; year <= 2035; ++year)
+        for (int month = 1; month <= 12; ++month) texts << gMonthlyMessages(year, month);
+    for (int n = 1; n <= 33; ++n)
+        for (int line = 1; line <= 5; ++line) texts << gNumerologyTexts(n, line);
+    for (const QString& text : texts) {
+        if (text.isEmpty()) continue;
+        // A half-width blank stands before every opening and after every closing bracket.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == QChar(0x300C)) EXPECT_TRUE(i > 0 && text[i - 1] == QLatin1Char(' ')) << text.toStdString();
+            if (text[i] == QChar(0x300D))
+                EXPECT_TRUE(i + 1 == text.size() || text[i + 1] == QLatin1Char(' ')) << text.toStdString();
+        }
+    }
+    // Themes and messages are calls, not sentences: no closing full stop.
+    for (qsizetype i = 0; i < 93 + 132; ++i) EXPECT_FALSE(texts[i].endsWith(S("。"))) << texts[i].toStdString();
 }
 
 TEST(TextTables, NoTextIsRepeatedWithinATable)

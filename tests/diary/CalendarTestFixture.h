@@ -15,10 +15,25 @@
 #include "diary/Calendar.h"
 #include "diary/Form1.h"
 #include "platform/Twips.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/TestDoubles.h"
 
 // Texts in failure messages as text.
 static inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// Centre of a cell of the month calendar, in the grid's pixels.
+inline QPoint CalendarCellCentre(int row, int col)
+{
+    const FlexGrid& g = *form1().VSFlexGrid1;
+    return {TwipsToPx(g.cellLeft(col) + g.colWidth(col) / 2), TwipsToPx(g.cellTop(row) + g.rowHeight(row) / 2)};
+}
+
+// A click on a cell of the month calendar, as the user makes it.
+inline void ClickCalendarCell(int row, int col, Qt::MouseButton button = Qt::LeftButton,
+                              Qt::KeyboardModifiers keys = {})
+{
+    ClickAt(form1().VSFlexGrid1, CalendarCellCentre(row, col), button, keys);
+}
 
 class CalendarTest : public DiaryTest {
 protected:
@@ -35,6 +50,7 @@ protected:
         ResetDayIndex();
         gAnniversaryText.redim({{{2018, 2029}, {1, 12}, {1, 31}}});
         setToday(2019, 5, 15);
+        mdiForm1().setGeometryTwips(90, 75, 15000, 10100);
         mdiForm1().show();
         ShowWindowMaximised(form1());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&mdiForm1()));
@@ -47,37 +63,15 @@ protected:
     FlexGrid& grid() { return *form1().VSFlexGrid1; }
 
     // Centre of a grid cell in the grid's pixels.
-    QPoint centre(int row, int col)
-    {
-        return {TwipsToPx(grid().cellLeft(col) + grid().colWidth(col) / 2),
-                TwipsToPx(grid().cellTop(row) + grid().rowHeight(row) / 2)};
-    }
+    QPoint centre(int row, int col) { return CalendarCellCentre(row, col); }
     QWidget* partAt(const QPoint& p) { return grid().childAt(p); }
 
     void clickCell(int row, int col, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {})
     {
-        const QPoint p = centre(row, col);
-        QWidget* part = partAt(p);
-        ASSERT_NE(part, nullptr);
-        QTest::mouseClick(part, button, keys, part->mapFrom(&grid(), p));
+        ClickCalendarCell(row, col, button, keys);
     }
-    void hoverCell(int row, int col)
-    {
-        const QPoint p = centre(row, col);
-        QWidget* part = partAt(p);
-        ASSERT_NE(part, nullptr);
-        // A move to where the pointer already is would not be reported.
-        QTest::mouseMove(part, part->mapFrom(&grid(), p + QPoint(1, 1)));
-        QTest::mouseMove(part, part->mapFrom(&grid(), p));
-    }
-    // A pointer move over a control, delivered to it alone, as the window
-    // system does when nothing covers it.
-    void hoverWidget(QWidget* w)
-    {
-        const QPointF at = w->rect().center();
-        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &move);
-    }
+    void hoverCell(int row, int col) { MovePointerTo(&grid(), centre(row, col)); }
+    void hoverWidget(QWidget* w) { MovePointerTo(w); }
     QString mouseHelp() { return mdiForm1().Label1->text(); }
 
     // The grid row and column of cell k's day number.

@@ -1,4 +1,5 @@
 #include <QFileInfo>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "core/Messages.h"
@@ -95,6 +96,23 @@ TEST_F(DaySelectionTest, ClickOpensTheDayWithAnyButtonAndKeepsTheShownMonth)
     }
 }
 
+// The day's holiday, computed for the year of the clicked day, before the
+// list's commemorative day.
+TEST_F(DaySelectionTest, AClickedDayShowsItsHolidayOrCommemorativeDay)
+{
+    gPublicAnniversaries.clear();
+    gPublicAnniversaries.set({5, 1}, QStringLiteral("メーデー"));
+    gPublicAnniversaries.set({5, 7}, QStringLiteral("記念日"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"2019/05/01", "天皇の即位の日"}, {"2019/05/02", "国民の休日"}, {"2019/05/06", "振替休日"},
+        {"2019/05/07", "記念日"},         {"2019/05/08", ""},
+    };
+    for (const auto& [date, name] : cases) {
+        clickDay(date);
+        EXPECT_EQ(form1().Label8->text(), QString::fromUtf8(name)) << date;
+    }
+}
+
 TEST_F(DaySelectionTest, TopRowAndLeftColumnTakeNoClicks)
 {
     const QRect frame = form1().Shape3->geometry();
@@ -150,6 +168,39 @@ TEST_F(DaySelectionTest, DaysOutsideThePeriodAreRefusedWithANotice)
         EXPECT_EQ(openDayLabels(), QStringLiteral("2019年05月15日"));
         EXPECT_EQ(form1().Shape3->geometry(), frame);
     }
+}
+
+// What the user sees while the refusal shows: the page's notice box in
+// front, across the calendar and the editor, its text whole.
+TEST_F(DaySelectionTest, TheRefusalNoticeStandsInFrontAtItsPlaceInItsLook)
+{
+    Form1& f = form1();
+    QLabel* notice = f.コメント表示;
+    f.Picture3->show();  // the birthday panel, raised after the page was made
+    f.Picture3->raise();
+    const QRect place(TwipsToPx(2580), TwipsToPx(4080), TwipsToPx(9315), TwipsToPx(465));
+    struct Seen {
+        bool shown = false;
+        QRect geometry;
+        QWidget* atCentre = nullptr;
+        QColor inside;
+    } seen;
+    QTimer::singleShot(0, &f, [&] {
+        seen = {notice->isVisible(), notice->geometry(), f.childAt(place.center()),
+                f.grab(QRect(place.topLeft() + QPoint(3, 3), QSize(1, 1))).toImage().pixelColor(0, 0)};
+    });
+    FillCalendarMonth(2019, 1);
+    clickDay("2018/12/31");
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.geometry, place);
+    EXPECT_EQ(seen.atCentre, notice);
+    EXPECT_EQ(seen.inside, QColor(0, 192, 192));
+    EXPECT_TRUE(notice->font().bold());
+    EXPECT_DOUBLE_EQ(notice->font().pointSizeF(), 15.75);
+    EXPECT_EQ(notice->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_LE(notice->fontMetrics().horizontalAdvance(notice->text()), place.width());
+    EXPECT_LE(notice->fontMetrics().height(), place.height());
+    f.Picture3->hide();
 }
 
 TEST_F(DaySelectionTest, ShiftClickWritesTheModifiedEntryUnderItsOwnDateFirst)

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -46,6 +48,17 @@ TEST_F(EntryTest, AnEntryComesBackAsItWasWritten)
     EXPECT_FALSE(FormatAt(editor, 6).bold);
     EXPECT_FALSE(EntryIsModified());
     EXPECT_FALSE(page->Text3[1]->isVisibleTo(page));
+}
+
+TEST_F(EntryTest, ADayOfOneDigitIsStoredUnderItsTwoDigitName)
+{
+    ASSERT_TRUE(openDay(2019, 5, 9));
+    insertText(QStringLiteral("九日"));
+    ASSERT_TRUE(openDay(2019, 5, 10));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Database/RT2019/T20190509.rtf"))).isFile());
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Database/RT2019/T20190509.txt"))).isFile());
+    EXPECT_EQ(QDir(path(QStringLiteral("Database/RT2019"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("T20190509.rtf"), QStringLiteral("T20190509.txt")}));
 }
 
 TEST_F(EntryTest, PlainTextCopyIsCp932WithCrLfAndNoBom)
@@ -299,6 +312,25 @@ TEST_F(EntryTest, AnEmptyDayShowsTheOverlaysAndADayWithEntryHidesThem)
     EXPECT_EQ(editor->backColor(), 15527148);
 }
 
+// The click goes to the window at the overlay's point, as a person's does.
+TEST_F(EntryTest, AClickOnTheNoEntryOverlayPutsTheCaretInTheEditorForTyping)
+{
+    ASSERT_TRUE(openDay(2024, 5, 16));
+    QWidget* top = page->window();
+    top->show();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    ASSERT_TRUE(page->Text3[2]->isVisible());
+    const QPoint at = page->Text3[2]->mapTo(top, page->Text3[2]->rect().center());
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(page->Text3[1]->isVisibleTo(page));
+    EXPECT_FALSE(page->Text3[2]->isVisibleTo(page));
+    EXPECT_TRUE(editor->hasFocus());
+    for (const char c : {'a', 'b', 'c'}) QTest::keyClick(top->windowHandle(), c);
+    EXPECT_EQ(editor->text(), QStringLiteral("abc"));
+    EXPECT_TRUE(EntryIsModified());
+}
+
 TEST_F(EntryTest, TypingIntoAnEmptyEditorUsesTheStandardFormat)
 {
     gSettingValues[15] = QStringLiteral("16711680");
@@ -380,4 +412,21 @@ TEST_F(EntryTest, AStyledTitleKeepsItsColourWhenTheSettingChanges)
     ASSERT_TRUE(openDay(2024, 5, 15));
     EXPECT_EQ(editor->text(), QStringLiteral("title\r\nbody more"));
     EXPECT_EQ(FormatAt(editor, 0).colour, 255);
+}
+
+TEST_F(EntryTest, ALoadOfTheOpenDayAgainShowsTheFileAsItIsNow)
+{
+    insertText(QStringLiteral("最初の文"));
+    ASSERT_TRUE(SaveDiaryEntry());
+    LoadShownDayEntryFile();
+    EXPECT_EQ(editor->text(), QStringLiteral("最初の文"));
+    // Typed text is replaced by the file, as a discard does.
+    insertText(QStringLiteral("追記"));
+    LoadShownDayEntryFile();
+    EXPECT_EQ(editor->text(), QStringLiteral("最初の文"));
+    // A file written by someone else since is read again.
+    WriteFileBytes(entryPath(2024, 5, 15), "{\\rtf1\\ansi\\ansicpg932 \\'95\\'ca\\'82\\'cc\\'93\\'fa}");
+    LoadShownDayEntryFile();
+    EXPECT_EQ(editor->text(), QStringLiteral("別の日"));
+    EXPECT_FALSE(EntryIsModified());
 }

@@ -82,6 +82,9 @@ TEST_F(EntryOverviewTest, FillShowsEachDaysPlainTextEntryAndLeavesOtherDaysEmpty
     QDir().mkpath(QFileInfo(rtfOnly).path());
     WriteFileBytes(rtfOnly, "{\\rtf1 x}");
     WriteFileBytes(QFileInfo(rtfOnly).path() + QStringLiteral("/.T20210304.txt"), "hidden");
+    // Names that are not that year's entries, in its folder.
+    for (const char* stray : {"T20200305.txt", "T20210305.txt.bak", "T2021030X.txt", "t20210306.txt", "T202103077.txt"})
+        WriteFileBytes(QFileInfo(rtfOnly).path() + QLatin1Char('/') + QLatin1String(stray), "stray");
 
     FillEntryOverview();
     FlexGrid& g = grid();
@@ -90,6 +93,8 @@ TEST_F(EntryOverviewTest, FillShowsEachDaysPlainTextEntryAndLeavesOtherDaysEmpty
     EXPECT_EQ(g.text(366, colOfYear(2029)), QStringLiteral("最後の日"));
     EXPECT_EQ(g.text(EntryListRow(3, 3), colOfYear(2021)), QString());
     EXPECT_EQ(g.text(EntryListRow(3, 4), colOfYear(2021)), QString());
+    for (int day = 5; day <= 7; ++day) EXPECT_EQ(g.text(EntryListRow(3, day), colOfYear(2021)), QString()) << day;
+    EXPECT_EQ(g.text(EntryListRow(3, 5), colOfYear(2020)), QString());
     EXPECT_EQ(g.text(EntryListRow(5, 9), colOfYear(2020)), QString());
     EXPECT_TRUE(g.isVisibleTo(&form2()));
 }

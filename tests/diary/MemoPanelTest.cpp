@@ -75,19 +75,23 @@ TEST_F(MemoPanelTest, MemoKeepsItsRecordFromFirstStoreThroughEmptyingAndBack)
 TEST_F(MemoPanelTest, EmptinessIsJudgedOnTheStoredText)
 {
     const struct {
-        const char* text;
+        QString text;
         bool empty;
     } cases[] = {
-        {"\n\n", true}, {"", true}, {"   ", true}, {"  \n  \n ", true},
-        {"　", false},  // an ideographic space is text
-        {"a", false},
+        {QStringLiteral("\n\n"), true}, {QString(), true}, {QStringLiteral("   "), true},
+        {QStringLiteral("  \n  \n "), true},
+        {QStringLiteral("　"), false},  // an ideographic space is text
+        {QStringLiteral("a"), false},
+        // Its only letters lie past the 102 bytes the record keeps.
+        {QString(50, QLatin1Char('\n')) + QStringLiteral("  after"), true},
+        {QString(50, QLatin1Char('\n')) + QStringLiteral("x"), false},
     };
     const QDate day(2024, 5, 20);
     store(day, QStringLiteral("最初"));
     for (const auto& c : cases) {
-        store(day, QString::fromUtf8(c.text));
-        EXPECT_EQ(memoIndex(day), c.empty ? -1 : 1) << c.text;
-        EXPECT_EQ(memoFile().size(), kMemoRecordLength) << c.text;
+        store(day, c.text);
+        EXPECT_EQ(memoIndex(day), c.empty ? -1 : 1) << c.text.toStdString();
+        EXPECT_EQ(memoFile().size(), kMemoRecordLength) << c.text.toStdString();
     }
 }
 
@@ -137,16 +141,26 @@ TEST_F(MemoPanelTest, DaysOutsideThePeriodAreRefused)
     gSettingValues[10] = QStringLiteral("2024/05/20");
     const struct {
         QDate day;
+        bool opens;
         qint64 waitMs;
-    } cases[] = {{QDate(2024, 5, 9), 1000}, {QDate(2024, 5, 21), 200}};
+    } cases[] = {
+        {QDate(2024, 5, 9), false, 1000},
+        {QDate(2024, 5, 10), true, 0},  // the first day of the period
+        {QDate(2024, 5, 20), true, 0},  // the last
+        {QDate(2024, 5, 21), false, 200},
+    };
     for (const auto& c : cases) {
-        form1().Picture6->show();
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
+        form1().Picture6->setVisible(!c.opens);
+        form1().コメント表示->clear();
         const qint64 before = waits->waitedMs();
         OpenDayMemo(cellOf(c.day));
         EXPECT_EQ(waits->waitedMs() - before, c.waitMs);
-        EXPECT_FALSE(form1().Picture6->isVisibleTo(&form1()));
-        EXPECT_EQ(form1().コメント表示->text(), QStringLiteral("表示範囲外の日付にはアクセス出来ません。"));
+        EXPECT_EQ(form1().Picture6->isVisibleTo(&form1()), c.opens);
+        EXPECT_EQ(form1().コメント表示->text(),
+                  c.opens ? QString() : QStringLiteral("表示範囲外の日付にはアクセス出来ません。"));
         EXPECT_FALSE(form1().コメント表示->isVisibleTo(&form1()));
+        if (c.opens) EXPECT_EQ(gShownDate.DateText, DateText(c.day));
     }
 }
 

@@ -12,18 +12,10 @@
 #include "diary/Form1.h"
 #include "diary/PageFrame.h"
 #include "platform/Twips.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/TestDoubles.h"
 
 namespace {
-
-// A pointer move delivered to the control alone, as the window system does
-// when nothing covers it; what the control does not take goes to its parents.
-void hover(QWidget* w)
-{
-    const QPointF at = w->rect().center();
-    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &move);
-}
 
 QLabel* captionOf(QWidget* area, const QString& text)
 {
@@ -47,6 +39,11 @@ protected:
         DiaryTest::TearDown();
     }
     QString mouseHelp() { return mdiForm1().Label1->text(); }
+    void showPage()
+    {
+        mdiForm1().setGeometryTwips(90, 75, 15000, 10100);
+        ShowWindowMaximised(form1());
+    }
     void storePeriod(int startYear)
     {
         QDir().mkpath(path(QStringLiteral("DataCabinet")));
@@ -182,6 +179,7 @@ TEST_F(PageFrameTest, DebugButtonReportsARebuildThatCannotRun)
 TEST_F(PageFrameTest, HoverOverCaptionsWritesTheirHelpAndTheCalendarCaptionsEmptyIt)
 {
     Form1& f = form1();
+    showPage();
     const QString clockHelp = QStringLiteral("現在の日時を表示しています。");
     const QString dayHelp = QStringLiteral("暦で選択された日付を表示しています。");
     struct Case {
@@ -198,7 +196,7 @@ TEST_F(PageFrameTest, HoverOverCaptionsWritesTheirHelpAndTheCalendarCaptionsEmpt
     };
     for (const Case& c : cases) {
         ShowMouseHelp(QStringLiteral("前の説明"));
-        hover(c.control);
+        MovePointerTo(c.control);
         EXPECT_EQ(mouseHelp(), c.help) << c.control->metaObject()->className();
     }
     for (const QString& caption : {QStringLiteral("年"), QStringLiteral("月")}) {
@@ -206,7 +204,7 @@ TEST_F(PageFrameTest, HoverOverCaptionsWritesTheirHelpAndTheCalendarCaptionsEmpt
         ASSERT_NE(label, nullptr) << caption.toStdString();
         EXPECT_EQ(label->text(), caption) << "the calendar keeps its caption";
         ShowMouseHelp(QStringLiteral("前の説明"));
-        hover(label);
+        MovePointerTo(label);
         EXPECT_EQ(mouseHelp(), QString()) << caption.toStdString();
     }
     ShowMouseHelp(QStringLiteral("前の説明"));
@@ -217,9 +215,19 @@ TEST_F(PageFrameTest, HoverOverCaptionsWritesTheirHelpAndTheCalendarCaptionsEmpt
 TEST_F(PageFrameTest, PageBackgroundAndAreasEmptyTheHelpLine)
 {
     Form1& f = form1();
-    for (QWidget* area : {static_cast<QWidget*>(&f), f.Frame1, f.Frame2, f.Frame3}) {
+    showPage();
+    // Points of each area clear of its controls: the gap between the two
+    // sides, the strip above the tabs and the corners of the two sides.
+    const std::pair<QWidget*, QPoint> cases[] = {
+        {&f, QPoint(f.Frame3->x() - 2, f.Frame3->y() + 200)},
+        {f.Frame1, QPoint(f.Picture1[2]->x(), 1)},
+        {f.Frame2, QPoint(2, 2)},
+        {f.Frame3, QPoint(2, 2)},
+    };
+    for (const auto& [area, at] : cases) {
+        ASSERT_EQ(ControlUnderPointer(area, at), area);
         ShowMouseHelp(QStringLiteral("前の説明"));
-        hover(area);
+        MovePointerTo(area, at);
         EXPECT_EQ(mouseHelp(), QString());
     }
 }

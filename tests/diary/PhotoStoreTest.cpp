@@ -1,8 +1,11 @@
 #include <QImage>
+#include <QTest>
+#include <QTimer>
 
 #include "diary/DayPhotos.h"
 #include "diary/PhotoStore.h"
 #include "platform/Cp932.h"
+#include "platform/Twips.h"
 #include "tests/diary/PhotoMemoFixture.h"
 
 namespace {
@@ -51,6 +54,33 @@ TEST_F(PhotoStoreTest, FirstPhotoOfADayAppendsARecordAndLinksTheDay)
     EXPECT_FALSE(form1().Label6->isVisible());
 }
 
+// The saved-photo notice blinks over the photo frame, then the box goes back
+// to its place.
+TEST_F(PhotoStoreTest, TheSavedNoticeBlinksOverThePhotoFrame)
+{
+    Form1& f = form1();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QLabel* notice = f.コメント表示;
+    const QRect frame(f.Frame13->mapTo(&f, QPoint(0, 0)), f.Frame13->size());
+    std::vector<QRect> shownAt;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (notice->isVisible() && f.childAt(notice->geometry().center()) == notice) shownAt.push_back(notice->geometry());
+    });
+    timer.start(0);
+    f.Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("IMG.JPG")));
+    timer.stop();
+    ASSERT_FALSE(shownAt.empty());
+    for (const QRect& r : shownAt) {
+        EXPECT_EQ(r.left(), frame.left());
+        EXPECT_EQ(r.width(), frame.width());
+        EXPECT_LE(std::abs(r.center().y() - frame.center().y()), 1);
+    }
+    EXPECT_LE(notice->fontMetrics().horizontalAdvance(QStringLiteral("指定の写真を保存しました。")), frame.width());
+    EXPECT_EQ(notice->geometry(), QRect(TwipsToPx(2580), TwipsToPx(4080), TwipsToPx(9315), TwipsToPx(465)));
+}
+
 TEST_F(PhotoStoreTest, LaterPhotosOfTheDayRewriteItsRecordAndKeepReplacedCopies)
 {
     const QDate day(2024, 5, 15);
@@ -67,6 +97,28 @@ TEST_F(PhotoStoreTest, LaterPhotosOfTheDayRewriteItsRecordAndKeepReplacedCopies)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Photo/PT2024/a.jpg"))));
     EXPECT_DOUBLE_EQ(PhotoSlotWidth(1), 1005.0);
     EXPECT_DOUBLE_EQ(PhotoSlotWidth(3), 1005.0 * 30 / 40);
+}
+
+TEST_F(PhotoStoreTest, LinkPastTheEndOfThePhotoFileGetsTheDayANewRecord)
+{
+    // Photo record 1 belongs to another day; this day's link names record 7,
+    // which the file does not hold.
+    const QDate other(2024, 5, 2), day(2024, 5, 15);
+    openDay(other);
+    form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("a.jpg")));
+    ASSERT_EQ(photoFile().size(), kPhotoRecordLength);
+    gDayIndex.set({2024, 5, 15, DayKindPhotoRecord}, 7);
+    openDay(day);
+    form1().Image1_OLEDragDrop(2, sourcePicture(QStringLiteral("portrait.jpg"), QStringLiteral("b.jpg")));
+
+    const QByteArray photos = photoFile();
+    ASSERT_EQ(photos.size(), 2 * kPhotoRecordLength);
+    EXPECT_EQ(pathField(photos, 2, 1), QByteArray(128, ' '));
+    EXPECT_EQ(pathField(photos, 2, 2), field(QStringLiteral("PT2024\\b.jpg")));
+    EXPECT_EQ(int32At(photos, kPhotoRecordLength + 512), 2);
+    EXPECT_EQ(photoRecNo(day), 2);
+    EXPECT_EQ(int32At(diaryFile(), (diaryRecNo(day) - 1) * kDiaryRecordLength + 10), 2);
+    EXPECT_EQ(pathField(photos, 1, 1), field(QStringLiteral("PT2024\\a.jpg"))) << "the other day keeps its record";
 }
 
 TEST_F(PhotoStoreTest, SameNameOnTwoDaysGetsANumberedCopy)

@@ -1,7 +1,27 @@
+#include <QTest>
+#include <QTimer>
+
 #include "diary/DayPhotos.h"
 #include "diary/Form5.h"
 #include "diary/PhotoStore.h"
+#include "core/MDIForm1.h"
+#include "core/Messages.h"
+#include "platform/Twips.h"
 #include "tests/diary/PhotoMemoFixture.h"
+#include "tests/support/PointerInput.h"
+
+// Counts the paints of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
 
 class PhotoViewerTest : public PhotoDayTest {
 protected:
@@ -101,16 +121,51 @@ TEST_F(PhotoViewerTest, SlotsTakeTheirWidthFromThePictureAndStandInARow)
     }
 }
 
-TEST_F(PhotoViewerTest, MissingOrBadStoredPhotoShowsAnEmptySlot)
+// What the page shows while a day's photos load, as a day selection loads them.
+TEST_F(PhotoViewerTest, TheLoadingNoticeStandsAtItsPlaceAndIsPaintedWhileThePhotosLoad)
+{
+    Form1& page = form1();
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    storeDay({{1, QStringLiteral("landscape.jpg")}});
+    QLabel* notice = page.Label6;
+    notice->move(0, notice->y());  // where a click on a slot leaves it
+    struct Seen {
+        bool shown = false;
+        QString text;
+        int left = -1;
+    } seen;
+    PaintCounter paints;
+    notice->installEventFilter(&paints);
+    QTimer::singleShot(0, &page, [&] { seen = {notice->isVisible(), notice->text(), notice->x()}; });
+    const qint64 before = waits->waitedMs();
+    LoadShownDayPhotos(0.1);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, QStringLiteral("写真を読み込んでいます。"));
+    EXPECT_EQ(seen.left, TwipsToPx(2020));
+    EXPECT_GT(paints.count, 0);
+    EXPECT_EQ(waits->waitedMs() - before, 100);
+    EXPECT_GT(waits->inputHeldWaits(), 0);
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(gDayPhotoCount, 1);
+}
+
+TEST_F(PhotoViewerTest, MissingBadOrEscapingStoredPhotoShowsAnEmptySlot)
 {
     storeDay({{1, QStringLiteral("landscape.jpg")}, {2, QStringLiteral("portrait.jpg")},
               {3, QStringLiteral("small.gif")}});
+    // Slot 4 names a good picture, but outside the photo store.
+    QFile::copy(TestDataPath(QStringLiteral("pictures/landscape.jpg")), path(QStringLiteral("outside.jpg")));
+    PhotoRecord r;
+    DecodeRecord(ReadFileBytes(path(QStringLiteral("DataCabinet/添付画像.dat"))), r);
+    r.FilePath[4] = QStringLiteral("PT2024\\..\\..\\outside.jpg");
+    WriteFileBytes(path(QStringLiteral("DataCabinet/添付画像.dat")), EncodeRecord(r));
     const QByteArray record = ReadFileBytes(path(QStringLiteral("DataCabinet/添付画像.dat")));
     QFile::remove(path(QStringLiteral("Photo/PT2024/portrait.jpg")));
     WriteFileBytes(path(QStringLiteral("Photo/PT2024/small.gif")), "GIF89a broken");
     LoadShownDayPhotos();
     EXPECT_EQ(gDayPhotoCount, 1);
-    for (int slot : {2, 3}) {
+    for (int slot : {2, 3, 4}) {
         EXPECT_TRUE(gDayPhotoPaths[slot].isEmpty()) << slot;
         EXPECT_DOUBLE_EQ(PhotoSlotWidth(slot), 1785) << slot;
     }
@@ -154,4 +209,26 @@ TEST_F(PhotoViewerTest, DialogChoiceIsStoredForTheSlot)
     form1().Image1_MouseDown(2, MouseArgs{MouseButton::Left, ShiftState::Shift, 0, 0});
     EXPECT_EQ(pathField(photoFile(), 1, 2), EncodeTextField(QStringLiteral("PT2024\\選んだ.gif"), 128));
     EXPECT_DOUBLE_EQ(PhotoSlotWidth(2), 1005);
+}
+
+TEST_F(PhotoViewerTest, EachSlotExplainsItselfAndTheFrameAroundThemEmptiesTheLine)
+{
+    mdiForm1().setGeometryTwips(90, 75, 15000, 10100);
+    ShowWindowMaximised(form1());
+    Form1& f = form1();
+    const char* const help[] = {
+        "ここにドラッグアンドドロップすると画像を読み込みます。",
+        "Shift+クリックでファイル選択メニューから画像を読み込みます。",
+        "読込可能なファイルの拡張子は bmp , gif, jpg, jpeg, wmf, ico　です。",
+        "フォーマットが一致していない場合、読込が出来ない場合があります。",
+    };
+    // Below the slots, on the frame itself.
+    const QPoint onFrame(3, f.Frame13->height() - 3);
+    ASSERT_EQ(ControlUnderPointer(f.Frame13, onFrame), f.Frame13);
+    for (int i = 1; i <= 4; ++i) {
+        MovePointerTo(f.Image1[i]);
+        EXPECT_EQ(mdiForm1().Label1->text(), QString::fromUtf8(help[i - 1])) << i;
+        MovePointerTo(f.Frame13, onFrame);
+        EXPECT_EQ(mdiForm1().Label1->text(), QString()) << i;
+    }
 }

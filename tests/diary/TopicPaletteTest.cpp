@@ -295,6 +295,8 @@ TEST_F(TopicPaletteTest, AFailedSaveIsReportedAndNotCalledSaved)
     palette->新規保存->click();
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("日記のネタを保存できませんでした。")));
+    EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("アクセスする権限がありません。")))
+        << boxes->shown()[0].text.toStdString();
     EXPECT_EQ(waits->waitedMs(), waitedBefore);
     EXPECT_FALSE(palette->Label1->isVisibleTo(palette));
     EXPECT_EQ(ReadFileBytes(TemplateFilePath()), saved);

@@ -5,6 +5,7 @@
 #include "core/AppWindows.h"
 #include "core/MDIForm1.h"
 #include "diary/Form1.h"
+#include "diary/Form6.h"
 #include "maintenance/FontLists.h"
 #include "maintenance/Form3.h"
 #include "platform/Cp932.h"
@@ -122,6 +123,48 @@ TEST_F(FontListsTest, FrameListsScreenFontsWithoutVerticalVariantsAndTicksStored
     EXPECT_EQ(hub.List2->count(), 2);
 }
 
+// None of the default fonts is installed here: the program shows them
+// through the Noto fonts, so they count as there.
+TEST_F(FontListsTest, DefaultsShownThroughASubstituteAreListedTickedAndKept)
+{
+    system->fonts = {QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Sans CJK JP"),
+                     QStringLiteral("Noto Serif CJK JP")};
+    writeList(QStringLiteral("\"Meiryo UI\"\r\n\"ＭＳ Ｐゴシック\"\r\n\"游明朝\"\r\n\"ＭＳ Ｐ明朝\"\r\n"));
+    LoadFontLists();
+    Form3& hub = form3();
+    hub.Command2_Click();
+    const QStringList shown{"Meiryo UI", QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ Ｐ明朝"),
+                            "DejaVu Serif", "Noto Sans CJK JP", "Noto Serif CJK JP"};
+    EXPECT_EQ(itemsOf(hub.List1), shown);  // 游明朝 has no substitute: not there
+    for (int i = 0; i < hub.List1->count(); ++i)
+        EXPECT_EQ(hub.List1->item(i)->checkState(), i < 3 ? Qt::Checked : Qt::Unchecked) << i;
+    EXPECT_EQ(itemsOf(hub.List2), shown.mid(0, 3));
+
+    hub.Command3_Click();
+    EXPECT_EQ(ReadFileBytes(listFile()),
+              Cp932Encode(QStringLiteral("\"Meiryo UI\"\r\n\"ＭＳ Ｐゴシック\"\r\n\"ＭＳ Ｐ明朝\"\r\n")));
+    EXPECT_EQ(itemsOf(form1().Combo1), shown.mid(0, 3));
+}
+
+// The topic palette's boxes follow every load, so an open palette shows the saved list.
+TEST_F(FontListsTest, ThePalettesBoxesAreFilledWithTheEditorsOnEveryLoad)
+{
+    writeList(QStringLiteral("\"DejaVu Serif\"\r\n\"Meiryo UI\"\r\n"));
+    for (int reload = 0; reload < 2; ++reload) LoadFontLists();
+    const Form6& palette = form6();
+    EXPECT_EQ(itemsOf(palette.Combo1), (QStringList{"DejaVu Serif", "Meiryo UI"}));
+    EXPECT_EQ(palette.Combo1->currentText(), QStringLiteral("Meiryo UI"));
+    EXPECT_EQ(itemsOf(palette.Combo2), sizes());
+    EXPECT_EQ(palette.Combo2->currentText(), QStringLiteral("11"));
+
+    Form3& hub = form3();
+    hub.Command2_Click();
+    tick(QStringLiteral("Meiryo UI"), false);
+    hub.Command3_Click();
+    EXPECT_EQ(itemsOf(palette.Combo1), QStringList{"DejaVu Serif"});
+    EXPECT_EQ(palette.Combo1->currentText(), QString());
+}
+
 TEST_F(FontListsTest, SaveWritesTheTickedFontsInListOrderAndRefillsTheBoxes)
 {
     writeList(QStringLiteral("\"Meiryo UI\"\r\n\"游明朝\"\r\n"));
@@ -147,6 +190,7 @@ TEST_F(FontListsTest, SavingNothingTickedLeavesEmptyBoxesAlsoAfterARestart)
     hub.Command2_Click();
     tick(QStringLiteral("Meiryo UI"), false);
     tick(QStringLiteral("ＭＳ Ｐゴシック"), false);
+    tick(QStringLiteral("ＭＳ Ｐ明朝"), false);
     hub.Command3_Click();
     EXPECT_EQ(ReadFileBytes(listFile()), QByteArray());
     EXPECT_EQ(form1().Combo1->count(), 0);

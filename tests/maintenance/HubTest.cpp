@@ -7,6 +7,7 @@
 #include "core/Form70.h"
 #include "core/MDIForm1.h"
 #include "maintenance/Form3.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/TestDoubles.h"
 
 namespace {
@@ -21,13 +22,6 @@ public:
     std::vector<QUrl> opened;
 };
 
-void moveMouseOver(QWidget* w)
-{
-    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &move);
-}
-
 }  // namespace
 
 class HubTest : public DiaryTest {
@@ -36,10 +30,8 @@ protected:
     {
         DiaryTest::SetUp();
         QDir().mkpath(path(QStringLiteral("DataCabinet")));
-        mdiForm1();
+        mdiForm1().setGeometryTwips(90, 75, 15000, 10100);
         ShowWindowMaximised(form3());
-        // The size it has maximised in a frame on screen.
-        form3().resize(1000, 700);
     }
     QString manual(int which) { return path(QStringLiteral("DataCabinet/")) + ManualFileName(which); }
     QString helpLine() { return mdiForm1().Label1->text(); }
@@ -107,9 +99,20 @@ TEST_F(HubTest, LaunchersCloseTheOpenFrameExceptThePhotoCleanUp)
     const Case cases[] = {
         {"settings", [&] { hub.Command11_Click(); }, true},
         {"anniversaries", [&] { hub.Command17_Click(); }, true},
-        {"export", [&] { hub.Command9_Click(); }, true},
-        {"import", [&] { hub.Command10_Click(); }, true},
-        {"photo clean-up", [&] { hub.Command20->click(); }, false},
+        {"export", [&] {
+             boxes->answer(Msg::OK);  // the cancelled folder picker
+             hub.Command9_Click();
+         }, true},
+        {"import", [&] {
+             boxes->answer(Msg::OK);
+             hub.Command10_Click();
+         }, true},
+        {"photo clean-up",
+         [&] {
+             boxes->answer(Msg::OK);  // nothing in the store to delete
+             hub.Command20->click();
+         },
+         false},
     };
     for (const Case& c : cases) {
         for (int frame : {1, 2}) {
@@ -146,9 +149,9 @@ TEST_F(HubTest, HoverHelpOfTheLaunchButtonsAndClearingOverTheBackground)
         {hub.Command2, QStringLiteral("日記と日記のネタで使用するフォント名を一覧から選択します。")},
     };
     for (const auto& [widget, text] : cases) {
-        moveMouseOver(widget);
+        MovePointerTo(widget, QPoint(2, 2));
         EXPECT_EQ(helpLine(), text);
-        moveMouseOver(&hub);
+        MovePointerTo(&hub, QPoint(2, 2));
         EXPECT_EQ(helpLine(), QString());
     }
 }
@@ -177,9 +180,9 @@ TEST_F(HubTest, HoverHelpInsideTheFramesAndClearingOverTheirBackground)
     };
     for (const Case& c : cases) {
         if (c.frame == hub.Frame1) hub.Command2_Click(); else hub.Command4_Click();
-        moveMouseOver(c.control);
+        MovePointerTo(c.control, QPoint(2, 2));
         EXPECT_EQ(helpLine(), c.text);
-        moveMouseOver(c.frame);
+        MovePointerTo(c.frame, QPoint(2, 2));
         EXPECT_EQ(helpLine(), QString());
     }
 }

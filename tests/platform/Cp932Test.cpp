@@ -2,6 +2,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include "platform/Cp932.h"
 
@@ -47,4 +48,42 @@ TEST(Cp932, AgreesWithIconvCommandLine)
     iconv.closeWriteChannel();
     ASSERT_TRUE(iconv.waitForFinished());
     EXPECT_EQ(iconv.readAllStandardOutput(), Cp932Encode(text));
+}
+
+namespace {
+
+// iconv over the whole text, one U+FFFD for each byte it stops at.
+QString streamDecode(const QByteArray& bytes)
+{
+    iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = bytes.size();
+    QString out;
+    while (inLeft > 0) {
+        char16_t buffer[64];
+        char* dst = reinterpret_cast<char*>(buffer);
+        size_t dstLeft = sizeof buffer;
+        const size_t r = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+        out += QStringView(buffer, (reinterpret_cast<char16_t*>(dst) - buffer));
+        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+            out += QChar(0xFFFD);
+            ++in;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+}  // namespace
+
+TEST(Cp932, EveryBytePairDecodesAsIconvDoes)
+{
+    for (int lead = 0; lead < 256; ++lead)
+        for (int trail = 0; trail < 256; ++trail) {
+            const char raw[] = {static_cast<char>(lead), static_cast<char>(trail), 'Z'};
+            for (const QByteArray& bytes : {QByteArray(raw, 3), QByteArray(raw, 2)})
+                ASSERT_EQ(Cp932Decode(bytes), streamDecode(bytes)) << lead << " " << trail;
+        }
 }

@@ -8,13 +8,35 @@ TEST(ParseDateText, AcceptedForms)
     const Case cases[] = {
         {"2024/05/07", 2024, 5, 7}, {"2024/5/7", 2024, 5, 7},   {"2024-05-07", 2024, 5, 7},
         {"2024-5-7", 2024, 5, 7},   {"2024年5月7日", 2024, 5, 7}, {"2024年05月07日", 2024, 5, 7},
-        {"2024/02/29", 2024, 2, 29}, {"9999/12/31", 9999, 12, 31},
+        {"2024/02/29", 2024, 2, 29}, {"9999/12/31", 9999, 12, 31}, {" 2024/5/7  ", 2024, 5, 7},
+        {"\t2024年5月7日 ", 2024, 5, 7},
     };
     for (const Case& c : cases) {
         const auto d = ParseDateText(QString::fromUtf8(c.text));
         ASSERT_TRUE(d.has_value()) << c.text;
         EXPECT_EQ(*d, QDate(c.y, c.m, c.d)) << c.text;
     }
+}
+
+// One or two typed digits of the year fall into 1930..2029; three or four
+// digits are the year as typed.
+TEST(ParseDateText, ShortYearsFallIntoTheCustomaryWindow)
+{
+    struct Case { const char* text; int y, m, d; };
+    const Case cases[] = {
+        {"85/1/6", 1985, 1, 6},     {"00/01/01", 2000, 1, 1},  {"0/1/1", 2000, 1, 1},
+        {"29/12/31", 2029, 12, 31}, {"30/1/1", 1930, 1, 1},    {"99-12-31", 1999, 12, 31},
+        {"5-5-5", 2005, 5, 5},      {"85年1月6日", 1985, 1, 6}, {"24/2/29", 2024, 2, 29},
+        {"085/1/6", 85, 1, 6},      {"0085/01/06", 85, 1, 6},  {"1985/1/6", 1985, 1, 6},
+    };
+    for (const Case& c : cases) {
+        const auto d = ParseDateText(QString::fromUtf8(c.text));
+        ASSERT_TRUE(d.has_value()) << c.text;
+        EXPECT_EQ(*d, QDate(c.y, c.m, c.d)) << c.text;
+    }
+    // 2/29 of a short year is checked in the year it stands for.
+    EXPECT_FALSE(ParseDateText(QStringLiteral("23/2/29")).has_value());
+    EXPECT_FALSE(ParseDateText(QStringLiteral("00/2/30")).has_value());
 }
 
 TEST(ParseDateText, RefusedForms)

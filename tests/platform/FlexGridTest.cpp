@@ -99,6 +99,7 @@ protected:
     // One click on a cell of a list column opens its drop-down editor.
     QComboBox* openListEditor(int row, int col)
     {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // an editor closed before
         click(centre(row, col));
         return grid.findChild<QComboBox*>();
     }
@@ -340,6 +341,20 @@ TEST_F(GridTest, AListBeginningWithABarAlsoTakesTypedText)
     EXPECT_EQ(grid.text(1, 4), QStringLiteral("その他"));
     EXPECT_EQ(combo->count(), 2);  // typed text does not join the list
     EXPECT_EQ(events, (std::vector<Event>{{"enter", 1, 4}, {"edit", 1, 4}}));
+
+    // A typed beginning of a listed entry stays as typed, also letter by letter.
+    for (const bool oneByOne : {false, true}) {
+        combo = openListEditor(2, 4);
+        ASSERT_NE(combo, nullptr);
+        combo->lineEdit()->selectAll();
+        if (oneByOne)
+            for (const QChar c : QStringLiteral("日本")) type(combo->lineEdit(), QString(c));
+        else
+            type(combo->lineEdit(), QStringLiteral("日本"));
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(grid.text(2, 4), QStringLiteral("日本")) << oneByOne;
+    }
 }
 
 TEST_F(GridTest, ArrowKeysOnAClosedDropDownWaitForEnter)

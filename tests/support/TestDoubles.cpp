@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "core/AppWindows.h"
 #include "core/SingleInstance.h"
@@ -50,12 +52,22 @@ QString ScriptedDialogs::openFile(QWidget*, const QString&, const QString& filte
     return f;
 }
 
-QString ScriptedDialogs::pickFolder(QWidget*, const QString&)
+QString ScriptedDialogs::pickFolder(QWidget*, const QString& title)
 {
+    folderTitles << title;
     if (folders.empty()) return {};
     const QString f = folders.front();
     folders.pop_front();
     return f;
+}
+
+DriveSpace FakeSystem::driveSpace(const QString& path)
+{
+    spacePaths << path;
+    if (spaces.empty()) return space;
+    const DriveSpace s = spaces.front();
+    spaces.pop_front();
+    return s;
 }
 
 std::optional<int> ScriptedDialogs::pickColour(QWidget*, int)
@@ -64,6 +76,39 @@ std::optional<int> ScriptedDialogs::pickColour(QWidget*, int)
     const auto c = colours.front();
     colours.pop_front();
     return c;
+}
+
+std::optional<FileResult> FaultyFiles::fault(Kind kind, const QString& path)
+{
+    const size_t number = steps.size();
+    steps.push_back({kind, path});
+    for (const auto& [step, code] : planned_)
+        if (step == number) return FileResult::failure(code);
+    if (kind == Kind::Write && failWrites_ != 0) return FileResult::failure(failWrites_);
+    return std::nullopt;
+}
+
+FileResult FaultyFiles::writeNew(const QString& path, const QByteArray& bytes)
+{
+    if (auto f = fault(Kind::Write, path)) return *f;
+    return real_->writeNew(path, bytes);
+}
+
+FileResult FaultyFiles::rename(const QString& from, const QString& to)
+{
+    if (auto f = fault(Kind::Rename, from)) return *f;
+    return real_->rename(from, to);
+}
+
+FileResult FaultyFiles::remove(const QString& path)
+{
+    if (auto f = fault(Kind::Remove, path)) return *f;
+    return real_->remove(path);
+}
+
+void FaultyFiles::failStep(int fromNow, int errnoValue)
+{
+    planned_.push_back({steps.size() + static_cast<size_t>(fromNow), errnoValue});
 }
 
 void DiaryTest::SetUp()
@@ -100,6 +145,9 @@ void DiaryTest::SetUp()
     auto pr = std::make_unique<RecordingProgress>();
     progress = pr.get();
     s.progress = std::move(pr);
+    auto fi = std::make_unique<FaultyFiles>();
+    files = fi.get();
+    s.files = std::move(fi);
 }
 
 void DiaryTest::TearDown()
@@ -113,6 +161,26 @@ void DiaryTest::TearDown()
 QString DiaryTest::programFolder() const
 {
     return ProgramFolder();
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long long bytes)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    before_ = limit.rlim_cur;
+    // The signal that would end the process: the write's error is what counts.
+    handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = before_;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, handler_);
 }
 
 QString TestDataPath(const QString& relative)

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
     int show(const MessageBoxRequest& request) override;
     void answer(int code) { answers_.push_back(code); }
     const std::vector<MessageBoxRequest>& shown() const { return shown_; }
+    void clearShown() { shown_.clear(); }
     size_t pendingAnswers() const { return answers_.size(); }
 
 private:
@@ -77,17 +79,47 @@ public:
 
     std::deque<QString> files, folders;
     std::deque<std::optional<int>> colours;
-    QStringList lastFilters, lastStartFolders;
+    QStringList lastFilters, lastStartFolders, folderTitles;
 };
 
 class FakeSystem : public SystemService {
 public:
     QString computerName() override { return name; }
     QStringList fontFamilies() override { return fonts; }
-    DriveSpace driveSpace(const QString&) override { return space; }
+    // The queued measurements first, then `space`.
+    DriveSpace driveSpace(const QString& path) override;
     QString name = QStringLiteral("TEST-PC");
     QStringList fonts = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ 明朝")};
     DriveSpace space{500.0 * 1024 * 1024 * 1024, 120.5 * 1024 * 1024 * 1024, true};
+    std::deque<DriveSpace> spaces;
+    QStringList spacePaths;
+};
+
+// The real file steps, recorded; any one of them can be made to fail with
+// an errno value instead of running.
+class FaultyFiles : public FileService {
+public:
+    enum class Kind { Write, Rename, Remove };
+    struct Step {
+        Kind kind;
+        QString path;  // the file written, renamed or removed
+    };
+    FaultyFiles() : real_(MakeRealFileService()) {}
+    FileResult writeNew(const QString& path, const QByteArray& bytes) override;
+    FileResult rename(const QString& from, const QString& to) override;
+    FileResult remove(const QString& path) override;
+
+    // Fails the step with this number, counted from 0 over the steps still to come.
+    void failStep(int fromNow, int errnoValue);
+    // Fails every write from now on (0: none).
+    void failWrites(int errnoValue) { failWrites_ = errnoValue; }
+    std::vector<Step> steps;
+
+private:
+    std::optional<FileResult> fault(Kind kind, const QString& path);
+    std::unique_ptr<FileService> real_;
+    std::vector<std::pair<size_t, int>> planned_;
+    int failWrites_ = 0;
 };
 
 // Records the steps of long work; answers "cancelled" once `cancelAfter`
@@ -132,6 +164,7 @@ protected:
     ScriptedDialogs* dialogs = nullptr;
     FakeSystem* system = nullptr;
     RecordingProgress* progress = nullptr;
+    FaultyFiles* files = nullptr;
 
 private:
     QTemporaryDir root_;
@@ -151,6 +184,20 @@ private:
     QString folder_;
     bool immutable_ = false;
     bool active_ = false;
+};
+
+// While it lives, the process cannot make a file longer than `bytes`: a
+// write past it fails with EFBIG, as a write does on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long before_ = 0;
+    void (*handler_)(int) = nullptr;
 };
 
 // Test data committed with the tests.

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// A benchmark and its raw counterpart, whose ratio the program prints at the
+// end of the run beside its aim.
+struct BenchRatio {
+    std::string label, work, raw;
+    double aim;
+};
+std::vector<BenchRatio>& BenchRatios();
+
+// Registers a pair at static initialisation: `static const bool r = AddBenchRatio({...});`
+inline bool AddBenchRatio(BenchRatio ratio)
+{
+    BenchRatios().push_back(std::move(ratio));
+    return true;
+}

@@ -1,0 +1,16 @@
+// The diary's own start-up, ended at its first idle moment: main() of the
+// program with the program folder given on the command line.
+#include <QApplication>
+#include <QTimer>
+
+#include "core/AppStart.h"
+#include "platform/Services.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc > 1) SetProgramFolder(QString::fromLocal8Bit(argv[1]));
+    if (!StartDiaryProcess()) return 1;
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    return app.exec();
+}

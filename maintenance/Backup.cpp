@@ -1,0 +1,142 @@
+#include "maintenance/Backup.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+#include "core/DataSwap.h"
+#include "core/FileRoutines.h"
+#include "core/ListFiles.h"
+#include "core/Messages.h"
+#include "core/RecordFiles.h"
+#include "maintenance/HubSupport.h"
+#include "platform/Services.h"
+
+namespace {
+
+constexpr double kBytesPerGigabyte = 1024.0 * 1024.0 * 1024.0;
+
+void tellUnmeasured(const QString& what, const FileRoutineError& e)
+{
+    MsgBox(ComposeMessage({what, FileErrorReason(e.error), QStringLiteral("処理を中止します。")}),
+           Msg::OKOnly | Msg::Critical);
+}
+
+bool isDamagedText(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter) return true;
+    return false;
+}
+
+}  // namespace
+
+QString BackupFolderName()
+{
+    return QStringLiteral("トワツヅリバックアップ");
+}
+
+QString BackupCopyName()
+{
+    return QStringLiteral("トワツヅリ");
+}
+
+QString BackupRecordPath()
+{
+    return DataCabinetFile(QStringLiteral("バックアップ先.csv"));
+}
+
+bool WriteBackupRecord(const QString& destination)
+{
+    // The list file's slot is the diary record file's.
+    CloseSlot(DiarySlot);
+    return SaveListFileOrReport(BackupRecordPath(),
+                                {{Now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")), destination}});
+}
+
+QString LastBackupDestination()
+{
+    CloseSlot(DiarySlot);
+    const auto rows = ReadListFile(BackupRecordPath());
+    if (!rows || rows->isEmpty() || rows->front().size() < 2) return {};
+    const QString last = rows->front().at(1);
+    return isDamagedText(last) ? QString() : last;
+}
+
+bool IsBackupCopyFolder(const QString& folder)
+{
+    const QString path = QDir::cleanPath(folder) + QLatin1Char('/');
+    return path.endsWith(QLatin1Char('/') + BackupFolderName() + QLatin1Char('/') + BackupCopyName() + QLatin1Char('/')) &&
+           !DataFolderOf(path, QStringLiteral("DataCabinet")).isEmpty();
+}
+
+void RunBackupTask(void (*task)())
+{
+    static bool running = false;
+    if (running) return;
+    running = true;
+    task();
+    running = false;
+}
+
+std::optional<double> FreeGigabytesOf(const QString& path)
+{
+    try {
+        QString total, free, used;
+        GetDriveSpaceGB(path, total, free, used);
+        return GigabytesFromText(free);
+    } catch (const FileRoutineError& e) {
+        tellUnmeasured(path + QStringLiteral(" の空き容量を調べられませんでした。"), e);
+        return std::nullopt;
+    }
+}
+
+std::optional<double> FolderGigabytesOf(const QString& folder)
+{
+    try {
+        return GigabytesFromText(FolderSizeGB(folder));
+    } catch (const FileRoutineError& e) {
+        tellUnmeasured(folder + QStringLiteral(" のデータ量を調べられませんでした。"), e);
+        return std::nullopt;
+    }
+}
+
+QString GigabyteText(double gigabytes)
+{
+    return FormatGigabytes(gigabytes * kBytesPerGigabyte, true);
+}
+
+int AskLines(const QStringList& lines, int style)
+{
+    gMsgAnswer = MsgBox(ComposeMessage(lines), style);
+    return gMsgAnswer;
+}
+
+void TellCancelledPicker()
+{
+    gMsgAnswer = MsgBox(QStringLiteral("キャンセルが押されたので処理を中止します。"), Msg::OKOnly);
+}
+
+void RefuseOverlap(const QString& what, const QString& direction)
+{
+    AskLines({what, QStringLiteral("このアプリのフォルダー ") + ProgramFolder() + QStringLiteral(" と重なっています。"),
+              direction, QStringLiteral("処理を中止します。")},
+             Msg::OKOnly | Msg::Exclamation);
+}
+
+void TellCopyNotDone(const FolderCopyOutcome& out, const QString& task, const QString& kept)
+{
+    if (out.result == FolderCopyResult::Cancelled) {
+        AskLines({task + QStringLiteral("を中止しました。"), kept}, Msg::OKOnly | Msg::Exclamation);
+        return;
+    }
+    AskLines({task + QStringLiteral("中にエラーが発生しました。"), out.path, out.cause,
+              task + QStringLiteral("は完了していません。"), kept},
+             Msg::OKOnly | Msg::Critical);
+}
+
+void ShowDriveLabel(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->show();
+}

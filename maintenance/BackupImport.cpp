@@ -1,0 +1,155 @@
+// Backup import: a backup copy's data brought back into the program folder.
+#include <QDir>
+#include <QLabel>
+
+#include "core/AppWindows.h"
+#include "core/DataSwap.h"
+#include "core/FileRoutines.h"
+#include "core/Messages.h"
+#include "core/RecordFiles.h"
+#include "core/StartUp.h"
+#include "diary/EntryFiles.h"
+#include "diary/EntryOverview.h"
+#include "maintenance/Backup.h"
+#include "maintenance/Form3.h"
+#include "maintenance/Maintenance.h"
+#include "platform/Services.h"
+
+namespace {
+
+const QString& copyMarker()
+{
+    static const QString marker = BackupFolderName() + QLatin1Char('/') + BackupCopyName() + QLatin1Char('/');
+    return marker;
+}
+
+// Steps 1 to 4: the chosen backup copy, or empty when the user gave up.
+QString pickBackupCopy()
+{
+    for (;;) {
+        const QString last = LastBackupDestination();
+        QString chosen;
+        BrowseForFolderPath(chosen, QStringLiteral("「") + copyMarker() +
+                                        QStringLiteral("」　を選択してください。  前回のエクスポート先は ") + last +
+                                        BackupCopyName() + QStringLiteral("/ です。"));
+        if (chosen.isEmpty()) {
+            TellCancelledPicker();
+            return {};
+        }
+        if (IsBackupCopyFolder(chosen)) return chosen;
+        if (AskLines({QStringLiteral("選択されたディレクトリに ") + copyMarker(), QStringLiteral("が含まれていません。"),
+                      QStringLiteral("この場所からバックアップファイルをインポート出来ません。"),
+                      QStringLiteral("再試行で再度選択　キャンセルで処理を中止します。")},
+                     Msg::RetryCancel | Msg::Question) != Msg::Retry)
+            return {};
+    }
+}
+
+// The program folder has a folder above it (it is not the root).
+bool hasParentFolder(const QString& folder)
+{
+    return folder.size() >= 3 && folder.lastIndexOf(QLatin1Char('/'), folder.size() - 2) >= 0;
+}
+
+enum class ImportEnd { Refused, Stopped, Imported, Quitting };
+
+// Steps 6 to 11: the measurements and the questions.
+ImportEnd askToImport(const QString& chosen, double& free)
+{
+    const auto size = FolderGigabytesOf(chosen);
+    if (!size) return ImportEnd::Stopped;
+    const auto measured = FreeGigabytesOf(ProgramFolder());
+    if (!measured) return ImportEnd::Stopped;
+    free = *measured;
+    const QStringList facts = {QStringLiteral("転送するデータは　約　") + GigabyteText(*size) + QStringLiteral("GB です。"),
+                               QStringLiteral("選択されたデバイスの空容量は　") + GigabyteText(free) + QStringLiteral("GB です。")};
+    if (free - *size < 0) {
+        AskLines(facts + QStringList{QStringLiteral("このデバイスでは容量が足りないので　インポート出来ません。"),
+                                     QStringLiteral("処理を中止します。")},
+                 Msg::OKOnly | Msg::Critical);
+        return ImportEnd::Refused;
+    }
+    if (AskLines(facts + QStringList{QStringLiteral("このデバイスにインポート可能です。"),
+                                     QStringLiteral("データが上書された場合は容量の増加はありません。"),
+                                     QStringLiteral("実行しますか？")},
+                 Msg::YesNo | Msg::Information) != Msg::Yes)
+        return ImportEnd::Stopped;
+    if (AskLines({QStringLiteral("インポートする容量が大きい場合や"), QStringLiteral("ファイル数が多い場合、インポート時間も"),
+                  QStringLiteral("長くなります。　途中で中断しないでください。"), QStringLiteral("本当に実行しますか？")},
+                 Msg::YesNo | Msg::Information) != Msg::Yes)
+        return ImportEnd::Stopped;
+    if (!hasParentFolder(ProgramFolder())) {
+        gMsgAnswer = MsgBox(QStringLiteral("想定外のディレクトリ選択です。処理を中止します。"), Msg::OKOnly);
+        return ImportEnd::Refused;
+    }
+    if (AskLines({chosen + QStringLiteral(" から"), ProgramFolder() + QStringLiteral(" へ"),
+                  QStringLiteral("バックアップファイルのインポートを開始します。"),
+                  QStringLiteral("関連するフォルダーやファイルは全て閉じてください。"), QStringLiteral("実行しますか？")},
+                 Msg::YesNo | Msg::Question) != Msg::Yes)
+        return ImportEnd::Stopped;
+    return ImportEnd::Imported;
+}
+
+ImportEnd tellImportNotDone(const DataSwapOutcome& out)
+{
+    if (!out.restartNeeded) {
+        TellCopyNotDone(out, QStringLiteral("インポート"), QStringLiteral("日記のデータは元のまま変更していません。"));
+        return ImportEnd::Stopped;
+    }
+    AskLines({QStringLiteral("インポート中にエラーが発生しました。"), out.path, out.cause,
+              QStringLiteral("元のデータに戻すこともできませんでした。"),
+              QStringLiteral("プログラムを終了します。次の起動時に元のデータに戻します。")},
+             Msg::OKOnly | Msg::Critical);
+    // Going on would work on a mixed set of data folders.
+    MDIForm1_MDIForm_Unload();
+    return ImportEnd::Quitting;
+}
+
+// Step 12 on: nothing of the old files may stay open or be saved over the
+// new ones.
+ImportEnd copyIn(const QString& chosen, double free)
+{
+    if (!SaveDiaryEntry()) {
+        AskLines({QStringLiteral("開いている日記を保存できなかったので"), QStringLiteral("インポートを中止します。")},
+                 Msg::OKOnly | Msg::Exclamation);
+        return ImportEnd::Stopped;
+    }
+    CloseAllSlots();
+    const DataSwapOutcome out = ShellCopyFolder(chosen, ProgramFolder());
+    if (!out.done()) return tellImportNotDone(out);
+    const double moved = free - FreeGigabytesOf(ProgramFolder()).value_or(free);
+    QStringList report = {QStringLiteral("選択された　") + chosen + QStringLiteral("から"),
+                          QStringLiteral("インポートデータ　") + GigabyteText(moved) + QStringLiteral("GB の転送を実行しました。")};
+    if (moved < 0.02) report << QStringLiteral("上書きされた場合、転送による容量増加はありません。");
+    AskLines(report, Msg::OKOnly | Msg::Question);
+    return ImportEnd::Imported;
+}
+
+void importOnce()
+{
+    Form3& hub = form3();
+    const QString chosen = pickBackupCopy();
+    if (chosen.isEmpty()) return;
+    if (FoldersOverlap(chosen, ProgramFolder())) {
+        RefuseOverlap(QStringLiteral("選択された ") + chosen + QStringLiteral(" は"),
+                      QStringLiteral("このアプリのフォルダーの中や上からはインポートできません。"));
+        return;
+    }
+    ShowDriveLabel(hub.Label5, chosen);
+    double free = 0;
+    ImportEnd end = askToImport(chosen, free);
+    if (end == ImportEnd::Imported) end = copyIn(chosen, free);
+    // The refusals for space and place leave the label as it is.
+    if (end == ImportEnd::Refused || end == ImportEnd::Quitting) return;
+    hub.Label5->hide();
+    if (end != ImportEnd::Imported) return;
+    EmptyEntryOverview();
+    ReloadAfter(QStringLiteral("インポートは完了しましたが、"));
+}
+
+}  // namespace
+
+void ImportBackup()
+{
+    RunBackupTask(importOnce);
+}

@@ -1,0 +1,265 @@
+#include "maintenance/PhotoCleanUp.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSet>
+#include <sys/stat.h>
+
+#include "core/AppWindows.h"
+#include "core/FileRoutines.h"
+#include "core/Messages.h"
+#include "core/RecordFiles.h"
+#include "core/SharedState.h"
+#include "maintenance/Form3.h"
+#include "maintenance/Maintenance.h"
+#include "maintenance/RecordSnapshot.h"
+#include "platform/Cp932.h"
+#include "platform/Services.h"
+
+namespace {
+
+// The caption changes no faster than a person can read it.
+constexpr qint64 kCaptionPaceMs = 200;
+
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+size_t qHash(const FileIdentity& id, size_t seed = 0)
+{
+    return qHashMulti(seed, id.device, id.inode);
+}
+
+// The file the system opens for the path, following links; none for
+// anything that is not a file there.
+std::optional<FileIdentity> identityOf(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+// A path below the photo folder as a record's CP932 field holds it. A file
+// whose name does not come back unchanged from CP932 (a wave dash read back
+// as a full-width tilde, a letter stored as "?") still meets its record.
+QByteArray recordFieldKey(const QString& relative)
+{
+    return Cp932Encode(QDir::cleanPath(LocalPathFromStored(relative)));
+}
+
+QString photoStoreFolder()
+{
+    return EnsureTrailingBackslash(ProgramFolder()) + QStringLiteral("Photo/");
+}
+
+// What the photo records reach: the files they resolve to, and for the paths
+// that resolve to nothing, the form in which they were stored.
+struct RegisteredPhotos {
+    QSet<FileIdentity> files;
+    QSet<QByteArray> unresolved;
+    int paths = 0;
+};
+
+RegisteredPhotos registeredPhotos(const RecordFileSnapshot& records)
+{
+    const QString folder = gPhotoFolder.isEmpty() ? photoStoreFolder() : EnsureTrailingBackslash(gPhotoFolder);
+    RegisteredPhotos out;
+    for (int n = 1; n <= records.count(kPhotoRecordLength); ++n) {
+        PhotoRecord record;
+        DecodeRecord(records.record(n, kPhotoRecordLength), record);
+        for (int slot = 1; slot <= 4; ++slot) {
+            const QString stored = record.FilePath[slot];
+            if (stored.isEmpty()) continue;
+            ++out.paths;
+            if (const auto id = identityOf(folder + LocalPathFromStored(stored))) out.files.insert(*id);
+            else out.unresolved.insert(recordFieldKey(stored));
+        }
+    }
+    return out;
+}
+
+PhotoStoreSurvey refused(PhotoStoreSurvey survey, PhotoStoreSurvey::Outcome outcome, const QString& detail)
+{
+    survey.outcome = outcome;
+    survey.detail = detail;
+    survey.unused.clear();
+    return survey;
+}
+
+}  // namespace
+
+PhotoStoreSurvey SurveyPhotoStore(const std::function<void(int, int)>& progress)
+{
+    PhotoStoreSurvey survey;
+    QString folder = photoStoreFolder();
+    MakeFolderTree(folder);
+    try {
+        survey.files = FindFilesRecursive(folder, QStringLiteral("*.*"));
+    } catch (const FileRoutineError& e) {
+        return refused(survey, PhotoStoreSurvey::StoreUnreadable, e.path);
+    }
+    if (survey.files.isEmpty()) return survey;
+
+    const RecordFileSnapshot records = ReadRecordFileSnapshot(QStringLiteral("添付画像.dat"));
+    if (records.state == RecordFileSnapshot::Missing)
+        return refused(survey, PhotoStoreSurvey::RecordFileMissing, records.path);
+    if (records.state == RecordFileSnapshot::Unreadable)
+        return refused(survey, PhotoStoreSurvey::RecordFileUnreadable, records.path + QStringLiteral("：") + records.error);
+    if (records.count(kPhotoRecordLength) == 0)
+        return refused(survey, PhotoStoreSurvey::RecordFileEmpty, records.path);
+
+    const RegisteredPhotos registered = registeredPhotos(records);
+    survey.registered = registered.paths;
+    const int n = int(survey.files.size());
+    int used = 0;
+    for (int j = 0; j < n; ++j) {
+        if (progress) progress(j + 1, n);
+        const QString& file = survey.files[j];
+        const auto id = identityOf(file);
+        const bool reached =
+            (id && registered.files.contains(*id)) ||
+            (!registered.unresolved.isEmpty() && registered.unresolved.contains(recordFieldKey(file.mid(folder.size()))));
+        if (reached) ++used;
+        else survey.unused << file;
+    }
+    if (used == 0) return refused(survey, PhotoStoreSurvey::NoRecordReachesAFile, records.path);
+    return survey;
+}
+
+namespace {
+
+// The button's caption as progress: set when due, with one pass of events.
+class CaptionProgress {
+public:
+    explicit CaptionProgress(QPushButton* button) : button_(button) {}
+    void show(const QString& text, bool now)
+    {
+        const QDateTime at = Now();
+        if (!now && shown_.isValid() && shown_.msecsTo(at) < kCaptionPaceMs) return;
+        shown_ = at;
+        if (button_) button_->setText(text);
+        DoEvents();
+    }
+
+private:
+    QPointer<QPushButton> button_;
+    QDateTime shown_;
+};
+
+QString refusalReason(PhotoStoreSurvey::Outcome outcome)
+{
+    switch (outcome) {
+    case PhotoStoreSurvey::StoreUnreadable: return QStringLiteral("写真フォルダーの中に読み込めないフォルダーがあります。");
+    case PhotoStoreSurvey::RecordFileMissing: return QStringLiteral("写真の登録データが見つかりません。");
+    case PhotoStoreSurvey::RecordFileUnreadable: return QStringLiteral("写真の登録データを読み込めませんでした。");
+    case PhotoStoreSurvey::RecordFileEmpty: return QStringLiteral("写真の登録データが空です。");
+    case PhotoStoreSurvey::NoRecordReachesAFile:
+        return QStringLiteral("写真の登録データが、写真フォルダーのどの画像とも一致しませんでした。");
+    case PhotoStoreSurvey::Ready: break;
+    }
+    return {};
+}
+
+void showRefusal(const PhotoStoreSurvey& s)
+{
+    QStringList lines = {refusalReason(s.outcome)};
+    if (s.outcome == PhotoStoreSurvey::NoRecordReachesAFile)
+        lines << QStringLiteral("登録データか写真フォルダーが別の場所のものと入れ替わっている可能性があります。")
+              << QStringLiteral("念のため、画像は削除しません。");
+    else
+        lines << s.detail << QStringLiteral("使われている画像を確かめられないので、画像は削除しません。");
+    lines << QStringLiteral("処理を中止します。");
+    MsgBox(ComposeMessage(lines), Msg::OKOnly | Msg::Exclamation);
+}
+
+bool isHiddenName(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).startsWith(QLatin1Char('.'));
+}
+
+struct Deletion {
+    int done = 0;  // deleted, vanished or hidden: the files the run is finished with
+    QStringList failed;
+};
+
+Deletion deleteFiles(const QStringList& files, CaptionProgress& caption)
+{
+    Deletion d;
+    const int m = int(files.size());
+    for (int i = 0; i < m; ++i) {
+        const QString& file = files[i];
+        // Hidden files are left alone, as the plain lookup does not find them.
+        if (isHiddenName(file) || !FileIsPresent(file)) {
+            ++d.done;
+            continue;
+        }
+        if (!QFile::remove(file) && FileIsPresent(file)) {
+            d.failed << file;
+            continue;
+        }
+        ++d.done;
+        caption.show(QStringLiteral("削除中です。　%1/%2").arg(d.done).arg(m), i == m - 1);
+    }
+    return d;
+}
+
+void reportDeletion(const Deletion& d)
+{
+    const QString done = QString::number(d.done) + QStringLiteral("件の　未登録の画像削除を完了しました。 ");
+    if (d.failed.isEmpty()) {
+        MsgBox(ComposeMessage({done}), Msg::OKOnly);
+        return;
+    }
+    MsgBox(ComposeMessage({done,
+                           QString::number(d.failed.size()) + QStringLiteral("件の画像は削除できませんでした。"),
+                           d.failed.size() > 1 ? d.failed.first() + QStringLiteral(" ほか") : d.failed.first(),
+                           QStringLiteral("ファイルの権限や、ほかのアプリで使用中でないかを確認して下さい。")}),
+           Msg::OKOnly | Msg::Exclamation);
+}
+
+}  // namespace
+
+void CleanUpUnregisteredPhotos()
+{
+    // A click while the clean-up runs (its caption passes let events in) is ignored.
+    static bool running = false;
+    if (running) return;
+    running = true;
+    const auto notRunning = qScopeGuard([] { running = false; });
+
+    QPointer<QPushButton> button = form3().Command20;
+    const QString caption = button->text();
+    const auto restoreCaption = qScopeGuard([&] {
+        if (button) button->setText(caption);
+    });
+    CaptionProgress progress(button);
+    const PhotoStoreSurvey survey = SurveyPhotoStore([&](int j, int n) {
+        progress.show(QStringLiteral("照合中 %1/%2").arg(j).arg(n), j == 1 || j == n);
+    });
+    if (survey.outcome != PhotoStoreSurvey::Ready) return showRefusal(survey);
+
+    const int m = int(survey.unused.size());
+    if (m == 0) {
+        MsgBox(ComposeMessage({QStringLiteral("日記データベースに未登録の画像はありません。"),
+                               QStringLiteral("システムは正常です。"), QStringLiteral("処理を終了します。")}),
+               Msg::OKOnly | Msg::Information);
+        return;
+    }
+    const int answer = MsgBox(ComposeMessage({QStringLiteral("日記データベースに登録されていない画像が"),
+                                              QString::number(m) + QStringLiteral("件　ありました。"),
+                                              QStringLiteral("システムとしては不要なデータです。"),
+                                              QStringLiteral("この画像を削除するとディスクの空容量が増えます。"),
+                                              QStringLiteral("実行しますか？")}),
+                              Msg::YesNo | Msg::Critical);
+    if (answer != Msg::Yes) {
+        MsgBox(ComposeMessage({QStringLiteral("未登録の画像削除を　中止しました。 ")}), Msg::OKOnly);
+        return;
+    }
+    reportDeletion(deleteFiles(survey.unused, progress));
+}

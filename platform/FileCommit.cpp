@@ -1,0 +1,83 @@
+#include "platform/FileCommit.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+#include <vector>
+
+namespace {
+
+FileService& files()
+{
+    return *services().files;
+}
+
+struct Previous {
+    bool read = true;
+    std::optional<QByteArray> bytes;  // nothing: no file was there
+    FileResult failure;
+};
+
+// A file's present content, to put back if a later file fails.
+Previous previousContent(const QString& path)
+{
+    if (!QFileInfo(path).isFile()) return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {false, std::nullopt, {false, 0, f.errorString()}};
+    return {true, f.readAll(), {}};
+}
+
+FileResult writeAndPlace(const QString& path, const QByteArray& bytes)
+{
+    const QString temporary = CommitTemporaryPath(path);
+    FileResult r = files().writeNew(temporary, bytes);
+    if (r) r = files().rename(temporary, path);
+    if (!r) files().remove(temporary);
+    return r;
+}
+
+// True when the file holds its old content (or is gone, when it had none) again.
+bool putBack(const QString& path, const Previous& previous)
+{
+    if (previous.bytes) return bool(writeAndPlace(path, *previous.bytes));
+    return bool(files().remove(path));
+}
+
+}  // namespace
+
+QString CommitTemporaryPath(const QString& path)
+{
+    return path + QLatin1String(kCommitTemporarySuffix);
+}
+
+CommitResult CommitFiles(const QList<FileToCommit>& group)
+{
+    const auto failed = [](const QString& path, const FileResult& why) {
+        CommitResult r;
+        r.failure = why;
+        r.failedPath = path;
+        return r;
+    };
+    // The last file never needs its old content: nothing after it can fail.
+    std::vector<Previous> previous(group.size());
+    for (qsizetype i = 0; i + 1 < group.size(); ++i) {
+        previous[i] = previousContent(group[i].path);
+        if (!previous[i].read) return failed(group[i].path, previous[i].failure);
+    }
+    for (qsizetype i = 0; i < group.size(); ++i) {
+        const FileResult written = files().writeNew(CommitTemporaryPath(group[i].path), group[i].bytes);
+        if (written) continue;
+        for (qsizetype j = 0; j <= i; ++j) files().remove(CommitTemporaryPath(group[j].path));
+        return failed(group[i].path, written);
+    }
+    for (qsizetype i = 0; i < group.size(); ++i) {
+        const FileResult placed = files().rename(CommitTemporaryPath(group[i].path), group[i].path);
+        if (placed) continue;
+        CommitResult r = failed(group[i].path, placed);
+        for (qsizetype j = i; j < group.size(); ++j) files().remove(CommitTemporaryPath(group[j].path));
+        for (qsizetype j = 0; j < i; ++j)
+            if (!putBack(group[j].path, previous[j])) r.keptNew << group[j].path;
+        return r;
+    }
+    return {};
+}

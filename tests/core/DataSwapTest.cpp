@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <map>
+#include <sys/stat.h>
+
+#include "core/DataSwap.h"
+#include "core/StartUp.h"
+#include "tests/support/TestDoubles.h"
+
+namespace {
+
+using Tree = std::map<QString, QByteArray>;
+
+struct SimulatedCrash {};
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+void writeTree(const QString& root, const Tree& tree)
+{
+    for (const auto& [relative, bytes] : tree) WriteFileBytes(root + relative, bytes);
+}
+
+}  // namespace
+
+class DataSwapTest : public DiaryTest {
+protected:
+    void SetUp() override
+    {
+        DiaryTest::SetUp();
+        backup = QFileInfo(QDir::cleanPath(programFolder())).absolutePath() +
+                 QStringLiteral("/usb/トワツヅリバックアップ/トワツヅリ/");
+        installed = ReadFileBytes(path(kInstalled));
+        reset();
+    }
+    void TearDown() override
+    {
+        SetDataSwapProbe({});
+        DiaryTest::TearDown();
+    }
+
+    // The live set and the backup as every case starts from them.
+    void reset()
+    {
+        for (const QString& d : DataFolderNames()) QDir(path(d)).removeRecursively();
+        QDir(path(DataSwapFolderName())).removeRecursively();
+        QDir(backup).removeRecursively();
+        writeTree(programFolder(), oldSet());
+        WriteFileBytes(path(kInstalled), installed);
+        WriteFileBytes(path(QStringLiteral("towatsuzuri")), "program");
+        writeTree(backup, {{"DataCabinet/日記.dat", "backup diary"},
+                           {"Database/RT2024/T20240101.rtf", "backup entry"},
+                           {"Database/RT2023/T20230101.rtf", "backup only"},
+                           {"photo/PT2023/b.jpg", "backup photo"},  // spelt as a system that ignores case may
+                           {"towatsuzuri", "another program"},
+                           {"readme.txt", "not diary data"}});
+    }
+    static Tree oldSet()
+    {
+        return {{"DataCabinet/日記.dat", "old diary"},
+                {"DataCabinet/付箋メモ.dat", "old memo"},
+                {"Database/RT2024/T20240101.rtf", "old entry"},
+                {"Database/RT2024/T20240601.rtf", "newer entry"},
+                {"Photo/PT2024/a.jpg", "old photo"}};
+    }
+    static Tree newSet()
+    {
+        return {{"DataCabinet/日記.dat", "backup diary"},
+                {"DataCabinet/付箋メモ.dat", "old memo"},
+                {"Database/RT2023/T20230101.rtf", "backup only"},
+                {"Database/RT2024/T20240101.rtf", "backup entry"},
+                {"Database/RT2024/T20240601.rtf", "newer entry"},
+                {"Photo/PT2023/b.jpg", "backup photo"},
+                {"Photo/PT2024/a.jpg", "old photo"}};
+    }
+    // Everything in the program folder but the program itself.
+    Tree liveSet() const
+    {
+        Tree t;
+        const QDir root(programFolder());
+        for (QDirIterator it(programFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString file = it.next();
+            const QString relative = root.relativeFilePath(file);
+            if (relative != QLatin1String("towatsuzuri") && relative != kInstalled)
+                t[relative] = ReadFileBytes(file);
+        }
+        return t;
+    }
+    // The names of the steps of a swap that goes through.
+    QStringList stepsOfASwap()
+    {
+        QStringList steps;
+        SetDataSwapProbe([&steps](const QString& step) {
+            steps << step;
+            return true;
+        });
+        EXPECT_TRUE(ShellCopyFolder(backup, programFolder()).done());
+        SetDataSwapProbe({});
+        reset();
+        return steps;
+    }
+    static bool beforeTheJournal(const QString& step)
+    {
+        return step == QLatin1String("build") || step == QLatin1String("flush") || step == QLatin1String("journal forward");
+    }
+    QString backup;
+    // Installed with the program; the start needs it.
+    const QString kInstalled = QStringLiteral("DataCabinet/日本の記念日.csv");
+    QByteArray installed;
+};
+
+TEST_F(DataSwapTest, BackupFilesReplaceTheirNamesakesAndTheRestStaysAsTheSameFiles)
+{
+    const ino_t newer = inodeOf(path(QStringLiteral("Database/RT2024/T20240601.rtf")));
+    const DataSwapOutcome out = ShellCopyFolder(backup, programFolder());
+    ASSERT_TRUE(out.done()) << out.path.toStdString() << ": " << out.cause.toStdString();
+    EXPECT_EQ(liveSet(), newSet());
+    // Untouched files were linked, not copied.
+    EXPECT_EQ(inodeOf(path(QStringLiteral("Database/RT2024/T20240601.rtf"))), newer);
+    // Only the data folders come in; the program stays the running one.
+    EXPECT_EQ(ReadFileBytes(path(QStringLiteral("towatsuzuri"))), QByteArray("program"));
+    EXPECT_FALSE(QFileInfo::exists(path(DataSwapFolderName())));
+    EXPECT_EQ(ReadFileBytes(backup + QStringLiteral("DataCabinet/日記.dat")), QByteArray("backup diary"));
+}
+
+TEST_F(DataSwapTest, FailureAtEachStepLeavesTheOldSet)
+{
+    const QStringList steps = stepsOfASwap();
+    ASSERT_GE(steps.size(), 9);
+    for (const QString& failing : steps) {
+        SCOPED_TRACE(failing.toStdString());
+        SetDataSwapProbe([failing](const QString& step) { return step != failing; });
+        const DataSwapOutcome out = ShellCopyFolder(backup, programFolder());
+        EXPECT_EQ(out.result, FolderCopyResult::Failed);
+        EXPECT_FALSE(out.restartNeeded);
+        EXPECT_FALSE(out.path.isEmpty());
+        EXPECT_EQ(liveSet(), oldSet());
+        EXPECT_FALSE(QFileInfo::exists(path(DataSwapFolderName())));
+        reset();
+    }
+}
+
+TEST_F(DataSwapTest, CrashAtEachStepIsFinishedOrUndoneAtTheNextStart)
+{
+    for (const QString& crashing : stepsOfASwap()) {
+        SCOPED_TRACE(crashing.toStdString());
+        SetDataSwapProbe([crashing](const QString& step) {
+            if (step == crashing) throw SimulatedCrash{};
+            return true;
+        });
+        EXPECT_THROW(ShellCopyFolder(backup, programFolder()), SimulatedCrash);
+        SetDataSwapProbe({});
+        FinishInterruptedDataSwap();
+        EXPECT_EQ(liveSet(), beforeTheJournal(crashing) ? oldSet() : newSet());
+        EXPECT_FALSE(QFileInfo::exists(path(DataSwapFolderName())));
+        reset();
+    }
+}
+
+TEST_F(DataSwapTest, UndoCutShortIsCompletedAtTheNextStart)
+{
+    for (const bool crash : {false, true}) {
+        for (const QString& failing : stepsOfASwap()) {
+            if (beforeTheJournal(failing)) continue;
+            SCOPED_TRACE(failing.toStdString() + (crash ? " then a crash" : " then a failure"));
+            bool undoing = false, crashed = false;
+            SetDataSwapProbe([&, failing](const QString& step) {
+                if (step == failing) return false;
+                if (!step.startsWith(QLatin1String("undo"))) return true;
+                undoing = true;
+                if (crash) throw SimulatedCrash{};
+                return false;
+            });
+            try {
+                const DataSwapOutcome out = ShellCopyFolder(backup, programFolder());
+                EXPECT_EQ(out.restartNeeded, undoing);
+            } catch (const SimulatedCrash&) {
+                crashed = true;
+            }
+            EXPECT_EQ(crashed, crash && undoing);
+            SetDataSwapProbe({});
+            FinishInterruptedDataSwap();
+            EXPECT_EQ(liveSet(), oldSet());
+            EXPECT_FALSE(QFileInfo::exists(path(DataSwapFolderName())));
+            reset();
+        }
+    }
+}
+
+TEST_F(DataSwapTest, StartFinishesTheSwapBeforeItOpensAnyDataFile)
+{
+    SetDataSwapProbe([](const QString& step) {
+        if (step == QLatin1String("new Database")) throw SimulatedCrash{};
+        return true;
+    });
+    EXPECT_THROW(ShellCopyFolder(backup, programFolder()), SimulatedCrash);
+    SetDataSwapProbe({});
+    // The live set has no Database folder now; the start must not make one.
+    ASSERT_FALSE(QFileInfo::exists(path(QStringLiteral("Database"))));
+    try {
+        StartApplication();
+    } catch (const StartupFailure&) {
+    }
+    EXPECT_EQ(ReadFileBytes(path(QStringLiteral("Database/RT2023/T20230101.rtf"))), QByteArray("backup only"));
+    EXPECT_EQ(ReadFileBytes(path(QStringLiteral("Database/RT2024/T20240601.rtf"))), QByteArray("newer entry"));
+    EXPECT_FALSE(QFileInfo::exists(path(DataSwapFolderName())));
+}
+
+TEST_F(DataSwapTest, JournalThatSaysNothingKnownStopsTheStartAndTouchesNothing)
+{
+    WriteFileBytes(path(DataSwapFolderName() + QStringLiteral("/journal")), "garbage");
+    boxes->answer(Msg::OK);
+    EXPECT_THROW(FinishInterruptedDataSwap(), StartupFailure);
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(boxes->shown()[0].style, Msg::OKOnly | Msg::Critical);
+    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("前回のデータのインポートが途中で中断されています。")));
+    EXPECT_EQ(liveSet().at(QStringLiteral("DataCabinet/日記.dat")), QByteArray("old diary"));
+    EXPECT_TRUE(QFileInfo::exists(path(DataSwapFolderName() + QStringLiteral("/journal"))));
+}

@@ -1,0 +1,200 @@
+// The .rtf and the .txt of a day go in place together: a failure at any
+// step leaves the old pair (or, when only the old .rtf could not be put
+// back, a new .rtf whose .txt the next start writes again), the box says
+// which, and the system's reason reaches the user every time.
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+#include <gtest/gtest.h>
+
+#include "core/Messages.h"
+#include "diary/EntryFileRepair.h"
+#include "platform/Cp932.h"
+#include "platform/FileCommit.h"
+#include "tests/diary/EntryTestFixture.h"
+
+namespace {
+
+using Kind = FaultyFiles::Kind;
+
+struct Pair {
+    QByteArray rtf, txt;
+    bool rtfExists = false, txtExists = false;
+};
+
+}  // namespace
+
+class EntryPairTest : public EntryTest {
+protected:
+    QString rtfPath() const { return entryPath(2024, 5, 15); }
+    QString txtPath() const { return entryPath(2024, 5, 15, ".txt"); }
+    QString folder() const { return QFileInfo(rtfPath()).path(); }
+    Pair stored() const
+    {
+        return {ReadFileBytes(rtfPath()), ReadFileBytes(txtPath()), QFileInfo::exists(rtfPath()),
+                QFileInfo::exists(txtPath())};
+    }
+    QStringList temporaries() const
+    {
+        return QDir(folder()).entryList({QStringLiteral("*") + QLatin1String(kCommitTemporarySuffix)}, QDir::Files);
+    }
+    // An old pair on disk, its .txt a little older than its .rtf.
+    void putOldPair()
+    {
+        WriteFileBytes(rtfPath(), "{\\rtf1\\ansi old\\par}");
+        WriteFileBytes(txtPath(), "old");
+        setModified(txtPath(), -3600);
+    }
+    static void setModified(const QString& path, int secondsFromNow)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(secondsFromNow), QFileDevice::FileModificationTime));
+    }
+};
+
+TEST_F(EntryPairTest, AFailureAtAnyStepKeepsThePairTogetherAndTheBoxSaysWhatWasSaved)
+{
+    // The steps of a save: both written under their temporary names, then
+    // each put in place, then (when the .txt fails) the old .rtf put back.
+    insertText(QStringLiteral("first"));
+    ASSERT_TRUE(SaveDiaryEntry());
+    const size_t stepsBefore = files->steps.size();
+    insertText(QStringLiteral(" again"));
+    ASSERT_TRUE(SaveDiaryEntry());
+    std::vector<Kind> kinds;
+    for (size_t i = stepsBefore; i < files->steps.size(); ++i) kinds.push_back(files->steps[i].kind);
+    ASSERT_EQ(kinds, (std::vector<Kind>{Kind::Write, Kind::Write, Kind::Rename, Kind::Rename}));
+
+    enum class After { OldPair, NewRtfOldTxt, NewRtfNoTxt, NoFiles };
+    struct Case {
+        const char* name;
+        bool oldPair;
+        std::vector<int> failing;  // step numbers of this save
+        After after;
+        const char* failedSuffix;
+    };
+    const Case cases[] = {
+        {"writing the .rtf", true, {0}, After::OldPair, ".rtf"},
+        {"writing the .txt", true, {1}, After::OldPair, ".txt"},
+        {"putting the .rtf in place", true, {2}, After::OldPair, ".rtf"},
+        {"putting the .txt in place", true, {3}, After::OldPair, ".txt"},
+        {"putting the .txt in place, first save", false, {3}, After::NoFiles, ".txt"},
+        // Steps 4.. put the old .rtf back: remove the .txt's temporary, then
+        // write the old .rtf and put it in place (or, with none, remove the new one).
+        {"and writing the old .rtf back", true, {3, 5}, After::NewRtfOldTxt, ".txt"},
+        {"and putting the old .rtf back", true, {3, 6}, After::NewRtfOldTxt, ".txt"},
+        {"and removing the new .rtf, first save", false, {3, 5}, After::NewRtfNoTxt, ".txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(rtfPath());
+        QFile::remove(txtPath());
+        if (c.oldPair) putOldPair();
+        const Pair old = stored();
+        insertText(QStringLiteral(" 新"));
+        const QByteArray newTxt = editor->plainTextCp932();
+        for (int step : c.failing) files->failStep(step, ENOSPC);
+        const size_t boxesBefore = boxes->shown().size();
+        boxes->answer(Msg::OK);
+        const bool saved = SaveDiaryEntry();
+
+        ASSERT_EQ(boxes->shown().size(), boxesBefore + 1);
+        const QString box = boxes->shown().back().text;
+        EXPECT_TRUE(box.contains(entryPath(2024, 5, 15, c.failedSuffix))) << box.toStdString();
+        EXPECT_TRUE(box.contains(FileErrorReason(QString(), ENOSPC))) << box.toStdString();
+        EXPECT_TRUE(temporaries().isEmpty()) << temporaries().join(' ').toStdString();
+        const Pair now = stored();
+        switch (c.after) {
+        case After::OldPair:
+        case After::NoFiles:
+            EXPECT_FALSE(saved);
+            EXPECT_TRUE(EntryIsModified());
+            EXPECT_TRUE(box.contains(QStringLiteral("入力した内容はまだ保存されていません。")));
+            EXPECT_EQ(now.rtfExists, old.rtfExists);
+            EXPECT_EQ(now.txtExists, old.txtExists);
+            EXPECT_EQ(now.rtf, old.rtf);
+            EXPECT_EQ(now.txt, old.txt);
+            break;
+        case After::NewRtfOldTxt:
+        case After::NewRtfNoTxt:
+            // The entry itself is stored; only its copy for the list is behind.
+            EXPECT_TRUE(saved);
+            EXPECT_FALSE(EntryIsModified());
+            EXPECT_TRUE(box.contains(QStringLiteral("日記は保存しましたが、一覧と検索に使う文字のファイルを保存できませんでした。")));
+            EXPECT_TRUE(box.contains(QStringLiteral("このファイルは次の起動時に日記から作り直します。")));
+            EXPECT_EQ(now.rtf, editor->rtf());
+            EXPECT_EQ(now.txtExists, c.after == After::NewRtfOldTxt);
+            if (c.after == After::NewRtfOldTxt) {
+                EXPECT_EQ(now.txt, old.txt);
+            }
+            RepairEntryFolders();
+            EXPECT_EQ(ReadFileBytes(txtPath()), newTxt);
+            break;
+        }
+        SetEntryChangeCount(0);  // the next case saves the editor again
+    }
+}
+
+TEST_F(EntryPairTest, TheStartPutsTheEntryFoldersInOrderAndTouchesNothingElse)
+{
+    // Entries of 10..12 May saved as usual.
+    for (int d = 10; d <= 12; ++d) {
+        ASSERT_TRUE(openDay(2024, 5, d));
+        insertText(QStringLiteral("%1日の日記\n二行目").arg(d));
+    }
+    ASSERT_TRUE(openDay(2024, 5, 13));
+    const auto rtf = [&](int d) { return entryPath(2024, 5, d); };
+    const auto txt = [&](int d) { return entryPath(2024, 5, d, ".txt"); };
+    const QByteArray written10 = ReadFileBytes(txt(10));
+    // 10: the .txt fell behind its .rtf; 11: the .txt is gone; 12: a newer .txt stays as it is.
+    WriteFileBytes(txt(10), "stale");
+    setModified(txt(10), -3600);
+    QFile::remove(txt(11));
+    WriteFileBytes(txt(12), "newer, kept");
+    setModified(txt(12), 60);
+    // 14: an .rtf that cannot be read keeps its missing .txt missing.
+    WriteFileBytes(rtf(14), "{\\rtf1 broken");
+
+    const QString year = QFileInfo(rtf(10)).path() + QLatin1Char('/');
+    const QString db = path(QStringLiteral("Database/"));
+    const QStringList leftovers = {year + "T20240510.rtf.saving", year + "T20240516.txt.saving"};
+    const QStringList others = {
+        year + "T20240510.rtf.bak",         year + "T2024051.rtf.saving",   year + "notes.saving",
+        year + "T20240510.doc.saving",      db + "T20240510.rtf.saving",    db + "RT定型文/T20240510.rtf.saving",
+        db + "RTX/T20240510.rtf.saving",    path("DataCabinet/T20240510.rtf.saving"),
+        path("Photo/PT2024/T20240510.rtf.saving"),
+    };
+    for (const QString& f : leftovers + others) WriteFileBytes(f, "x");
+    QDir().mkpath(year + "T20240517.rtf.saving");
+
+    StartApplication();
+
+    EXPECT_EQ(ReadFileBytes(txt(10)), written10);
+    EXPECT_EQ(Cp932Decode(ReadFileBytes(txt(11))), QStringLiteral("11日の日記\r\n二行目"));
+    EXPECT_EQ(ReadFileBytes(txt(12)), QByteArray("newer, kept"));
+    EXPECT_FALSE(QFileInfo::exists(txt(14)));
+    EXPECT_EQ(ReadFileBytes(rtf(14)), QByteArray("{\\rtf1 broken"));
+    for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString& f : others) EXPECT_EQ(ReadFileBytes(f), QByteArray("x")) << f.toStdString();
+    EXPECT_TRUE(QFileInfo(year + "T20240517.rtf.saving").isDir());
+}
+
+TEST_F(EntryPairTest, EveryFailedSaveGivesTheSystemsReason)
+{
+    // Real writes that the system refuses, each after a part was written.
+    {
+        const FileSizeLimit limit(8);
+        for (const char* text : {"one", " two"}) {
+            insertText(QString::fromLatin1(text));
+            boxes->answer(Msg::OK);
+            EXPECT_FALSE(SaveDiaryEntry());
+        }
+    }
+    ASSERT_EQ(boxes->shown().size(), 2u);
+    for (const MessageBoxRequest& box : boxes->shown())
+        EXPECT_TRUE(box.text.contains(FileErrorReason(qt_error_string(EFBIG), EFBIG))) << box.text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(rtfPath()));
+    EXPECT_TRUE(temporaries().isEmpty());
+    EXPECT_EQ(editor->text(), QStringLiteral("one two"));
+}

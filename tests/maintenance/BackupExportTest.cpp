@@ -1,0 +1,261 @@
+#include <QDirIterator>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "core/SingleInstance.h"
+#include "tests/maintenance/BackupTestFixture.h"
+
+class ExportTest : public BackupTest {
+protected:
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        for (const char* name : {"DataCabinet/日記.dat", "Database/RT2024/T20240101.rtf", "Photo/PT2024/a.jpg",
+                                 "towatsuzuri", "towatsuzuri.lock", "トワツヅリ.exe", "トワツヅリ_J.exe"})
+            WriteFileBytes(path(QString::fromUtf8(name)), QByteArray(name));
+        form3().Command10->setEnabled(false);
+    }
+    // Picks the drive and answers Yes to both questions.
+    void exportToDrive(std::initializer_list<int> afterQuestions = {Msg::OK})
+    {
+        dialogs->folders = {drive};
+        boxes->answer(Msg::Yes);
+        boxes->answer(Msg::Yes);
+        for (int answer : afterQuestions) boxes->answer(answer);
+        ExportBackup();
+    }
+    bool nothingWritten() const
+    {
+        return !QFileInfo::exists(destination() + QStringLiteral("トワツヅリ")) &&
+               !QFileInfo::exists(BackupRecordPath()) && !form3().Label4->isVisibleTo(&form3());
+    }
+};
+
+TEST_F(ExportTest, ExportWritesTheCopyAndTheRecordAndEnablesTheImport)
+{
+    system->spaces = {FreeGb(120.5), FreeGb(120.25)};
+    exportToDrive();
+
+    EXPECT_EQ(dialogs->folderTitles, QStringList{QStringLiteral("データをエクスポートするフォルダーを\r選択してください")});
+    ASSERT_EQ(boxes->shown().size(), 3u);
+    EXPECT_EQ(boxes->shown()[0].text,
+              Lines({chosen() + QStringLiteral(" が選択されました。"), QStringLiteral("転送するデータは　約　0.00GB です。"),
+                     QStringLiteral("選択されたデバイスの空容量は　120.50GB です。"),
+                     QStringLiteral("このデバイスにエクスポート可能です。"), QStringLiteral("実行しますか？")}));
+    EXPECT_EQ(boxes->shown()[0].style, Msg::YesNo | Msg::Information);
+    EXPECT_EQ(boxes->shown()[1].text,
+              Lines({QStringLiteral("エクスポートする容量が大きい場合や"), QStringLiteral("ファイル数が多い場合、エクスポート時間も"),
+                     QStringLiteral("長くなります。　途中で中断しないでください。"), QStringLiteral("本当に実行しますか？")}));
+    EXPECT_EQ(boxes->shown()[1].style, Msg::YesNo | Msg::Information);
+    EXPECT_EQ(boxes->shown()[2].text, Lines({QStringLiteral("選択された　") + destination() + QStringLiteral(" へ"),
+                                             QStringLiteral("エクスポートデータ　0.25GB の転送を実行しました。")}));
+    EXPECT_EQ(boxes->shown()[2].style, Msg::OKOnly | Msg::Question);
+    // Both measurements on the volume of the chosen folder.
+    EXPECT_EQ(system->spacePaths, (QStringList{chosen(), chosen()}));
+
+    for (const char* name : {"DataCabinet/日記.dat", "Database/RT2024/T20240101.rtf", "Photo/PT2024/a.jpg"})
+        EXPECT_EQ(ReadFileBytes(copy(QString::fromUtf8(name))), QByteArray(name)) << name;
+    for (const char* name : {"towatsuzuri", "towatsuzuri.lock", "トワツヅリ.exe", "トワツヅリ_J.exe"})
+        EXPECT_FALSE(QFileInfo::exists(copy(QString::fromUtf8(name)))) << name;
+    EXPECT_EQ(QDir(destination()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("トワツヅリ")});
+    EXPECT_EQ(ReadFileBytes(BackupRecordPath()), recordBytes(QStringLiteral("2024/05/15 10:00:00")));
+    EXPECT_TRUE(form3().Command10->isEnabled());
+    EXPECT_FALSE(form3().Label4->isVisibleTo(&form3()));
+}
+
+TEST_F(ExportTest, NoToAnyQuestionOrACancelledPickerWritesNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"picker cancelled", [this] {
+             boxes->answer(Msg::OK);
+             ExportBackup();
+             EXPECT_EQ(lastBox().text, QStringLiteral("キャンセルが押されたので処理を中止します。"));
+             EXPECT_EQ(lastBox().style, Msg::OKOnly);
+         }},
+        {"no to the first question", [this] {
+             dialogs->folders = {drive};
+             boxes->answer(Msg::No);
+             ExportBackup();
+         }},
+        {"no to the second question", [this] {
+             dialogs->folders = {drive};
+             boxes->answer(Msg::Yes);
+             boxes->answer(Msg::No);
+             ExportBackup();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.run();
+        EXPECT_TRUE(nothingWritten());
+        EXPECT_FALSE(form3().Command10->isEnabled());
+    }
+
+    // Over an older copy the user is asked once more.
+    exportToDrive();
+    const QByteArray record = ReadFileBytes(BackupRecordPath());
+    WriteFileBytes(path(QStringLiteral("DataCabinet/日記.dat")), "changed");
+    clock->advanceMs(60000);
+    exportToDrive({Msg::No});
+    EXPECT_EQ(lastBox().style, Msg::YesNo | Msg::Question);
+    EXPECT_EQ(lastBox().text, Lines({copy() + QStringLiteral(" には"), QStringLiteral("以前のバックアップがあります。"),
+                                     QStringLiteral("新しいバックアップが完成した時点で置き換えます。"),
+                                     QStringLiteral("続けますか？")}));
+    EXPECT_EQ(ReadFileBytes(copy(QStringLiteral("DataCabinet/日記.dat"))), QByteArray("DataCabinet/日記.dat"));
+    EXPECT_EQ(ReadFileBytes(BackupRecordPath()), record);
+}
+
+TEST_F(ExportTest, VirtualFolderIsRefusedAndThePickerOpensAgain)
+{
+    dialogs->folders = {QStringLiteral("::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"), QStringLiteral("relative/place")};
+    boxes->answer(Msg::OK);
+    boxes->answer(Msg::OK);
+    boxes->answer(Msg::OK);  // the cancelled third picker
+    ExportBackup();
+    EXPECT_EQ(dialogs->folderTitles.size(), 3);
+    ASSERT_EQ(boxes->shown().size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(boxes->shown()[i].text, Lines({QStringLiteral("仮想ドライブは選択出来ません。お手数ですが"),
+                                                 QStringLiteral("先頭が　C～Zで始まるドライブを選択してください。")}));
+        EXPECT_EQ(boxes->shown()[i].style, Msg::OKOnly | Msg::Exclamation);
+    }
+    EXPECT_TRUE(nothingWritten());
+}
+
+TEST_F(ExportTest, TooLittleSpaceRefusesBeforeAnythingIsCopied)
+{
+    QFile big(path(QStringLiteral("Photo/PT2024/big.jpg")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(20 * 1024 * 1024));  // sparse: 0.02 GB for the size, no room on the disk
+    big.close();
+    system->space = FreeGb(0.01);
+    dialogs->folders = {drive};
+    boxes->answer(Msg::OK);
+    ExportBackup();
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(lastBox().text,
+              Lines({chosen() + QStringLiteral(" が選択されました。"), QStringLiteral("転送するデータは　約　0.02GB です。"),
+                     QStringLiteral("選択されたデバイスの空容量は　0.01GB です。"),
+                     QStringLiteral("このデバイスでは容量が足りないので　エクスポート出来ません。"),
+                     QStringLiteral("処理を中止します。")}));
+    EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Critical);
+    EXPECT_TRUE(nothingWritten());
+    EXPECT_FALSE(QFileInfo::exists(destination()));
+}
+
+TEST_F(ExportTest, FailedSecondExportKeepsTheFirstCopyAndTheRecord)
+{
+    exportToDrive();
+    const QByteArray record = ReadFileBytes(BackupRecordPath());
+    ASSERT_FALSE(record.isEmpty());
+    struct Case {
+        const char* name;
+        std::function<bool()> breakDrive;  // false: not possible here
+        std::function<void()> mend;
+    };
+    std::unique_ptr<ReadOnlyFolder> locked;
+    rlimit normal{};
+    getrlimit(RLIMIT_FSIZE, &normal);
+    const Case cases[] = {
+        {"read-only drive",
+         [&] {
+             locked = std::make_unique<ReadOnlyFolder>(destination());
+             return locked->active();
+         },
+         [&] { locked.reset(); }},
+        {"full drive",
+         [&] {
+             // Writes beyond 64 KiB fail as on a full disk, partway through a file.
+             WriteFileBytes(path(QStringLiteral("Photo/PT2024/large.jpg")), QByteArray(256 * 1024, 'x'));
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit small{64 * 1024, normal.rlim_max};
+             return setrlimit(RLIMIT_FSIZE, &small) == 0;
+         },
+         [&] { setrlimit(RLIMIT_FSIZE, &normal); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form3().Command10->setEnabled(false);
+        clock->advanceMs(60000);
+        const bool broken = c.breakDrive();
+        if (!broken) {
+            c.mend();
+            ADD_FAILURE() << "could not prepare the drive";
+            continue;
+        }
+        exportToDrive({Msg::Yes, Msg::OK});  // over the older copy, then the failure
+        c.mend();
+        EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Critical);
+        EXPECT_TRUE(lastBox().text.startsWith(QStringLiteral("エクスポート中にエラーが発生しました。\r  \r")));
+        EXPECT_TRUE(lastBox().text.endsWith(Lines({QStringLiteral("エクスポートは完了していません。"),
+                                                   QStringLiteral("エクスポート先の以前のデータは変更していません。")})));
+        EXPECT_EQ(ReadFileBytes(copy(QStringLiteral("DataCabinet/日記.dat"))), QByteArray("DataCabinet/日記.dat"));
+        EXPECT_FALSE(QFileInfo::exists(copy(QStringLiteral("Photo/PT2024/large.jpg"))));
+        EXPECT_EQ(QDir(destination()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("トワツヅリ")});
+        EXPECT_EQ(ReadFileBytes(BackupRecordPath()), record);
+        EXPECT_FALSE(form3().Command10->isEnabled());
+    }
+}
+
+TEST_F(ExportTest, CancelledCopyKeepsTheFirstCopy)
+{
+    exportToDrive();
+    progress->cancelAfter = 1;
+    WriteFileBytes(path(QStringLiteral("DataCabinet/日記.dat")), "changed");
+    exportToDrive({Msg::Yes, Msg::OK});
+    EXPECT_EQ(lastBox().text, Lines({QStringLiteral("エクスポートを中止しました。"),
+                                     QStringLiteral("エクスポート先の以前のデータは変更していません。")}));
+    EXPECT_EQ(ReadFileBytes(copy(QStringLiteral("DataCabinet/日記.dat"))), QByteArray("DataCabinet/日記.dat"));
+    EXPECT_EQ(QDir(destination()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("トワツヅリ")});
+
+    // An export that stopped between its two renames left the older copy
+    // aside and its own folder half written: both are sorted out next time.
+    ASSERT_TRUE(QDir().rename(copy(), destination() + QStringLiteral("トワツヅリ_以前")));
+    WriteFileBytes(destination() + QStringLiteral("トワツヅリ_作成中/DataCabinet/日記.dat"), "half");
+    exportToDrive({Msg::OK});
+    EXPECT_EQ(ReadFileBytes(copy(QStringLiteral("DataCabinet/日記.dat"))), QByteArray("DataCabinet/日記.dat"));
+    EXPECT_EQ(QDir(destination()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("トワツヅリ")});
+}
+
+TEST_F(ExportTest, BackupFolderOnOrInsideTheProgramFolderIsRefused)
+{
+    const QString app = QDir::cleanPath(programFolder());
+    // A program folder that is itself a backup copy, run from the drive.
+    const QString fromDrive = chosen() + QStringLiteral("トワツヅリバックアップ/トワツヅリ");
+    struct Case {
+        QString programFolder, picked;
+    };
+    const Case cases[] = {{app, app}, {app, app + QStringLiteral("/Photo")}, {fromDrive, drive}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picked.toStdString());
+        SetProgramFolder(c.programFolder);
+        WriteFileBytes(ProgramFolder() + QStringLiteral("DataCabinet/日記.dat"), "live");
+        const QString destinationOf = c.picked + QStringLiteral("/トワツヅリバックアップ/");
+        dialogs->folders = {c.picked};
+        boxes->answer(Msg::OK);
+        ExportBackup();
+        ASSERT_EQ(boxes->shown().size(), 1u);
+        EXPECT_EQ(lastBox().text, Lines({QStringLiteral("エクスポート先 ") + destinationOf + QStringLiteral(" は"),
+                                         QStringLiteral("このアプリのフォルダー ") + ProgramFolder() +
+                                             QStringLiteral(" と重なっています。"),
+                                         QStringLiteral("このアプリのフォルダーの中や上にはエクスポートできません。"),
+                                         QStringLiteral("処理を中止します。")}));
+        EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Exclamation);
+        EXPECT_EQ(ReadFileBytes(ProgramFolder() + QStringLiteral("DataCabinet/日記.dat")), QByteArray("live"));
+        if (c.programFolder == app) {
+            EXPECT_FALSE(QFileInfo::exists(destinationOf));
+        }
+        EXPECT_FALSE(QFileInfo::exists(ProgramFolder() + QStringLiteral("DataCabinet/バックアップ先.csv")));
+        boxes->clearShown();
+    }
+}

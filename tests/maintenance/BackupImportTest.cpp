@@ -1,0 +1,287 @@
+#include <QTextCursor>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "core/DataSwap.h"
+#include "core/DayIndex.h"
+#include "core/FileRoutines.h"
+#include "core/RecordFiles.h"
+#include "core/SharedState.h"
+#include "core/SingleInstance.h"
+#include "core/StartUp.h"
+#include "diary/EntryFiles.h"
+#include "diary/Form1.h"
+#include "diary/MemoPanel.h"
+#include "tests/maintenance/BackupTestFixture.h"
+
+namespace {
+
+QByteArray memoFile(std::initializer_list<MemoRecord> records)
+{
+    QByteArray bytes;
+    for (const MemoRecord& r : records) bytes += EncodeRecord(r);
+    return bytes;
+}
+
+MemoRecord memoAt(int n)
+{
+    OpenMemoDb();
+    MemoRecord r;
+    ReadRecord(n, r);
+    CloseSlot(MemoSlot);
+    return r;
+}
+
+}  // namespace
+
+// A started diary in a program folder that is not named トワツヅリ, with a
+// backup made on 10 May and the diary used on after it.
+class ImportTest : public BackupTest {
+protected:
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        DestroyAllWindows();
+        ReleaseSingleInstanceLock();
+        const QString installed = path(QStringLiteral("DataCabinet/日本の記念日.csv"));
+        SetProgramFolder(QFileInfo(drive).absolutePath() + QStringLiteral("/日記帳"));
+        QDir().mkpath(path(QStringLiteral("DataCabinet")));
+        QFile::copy(installed, path(QStringLiteral("DataCabinet/日本の記念日.csv")));
+        clock->set(QDateTime(QDate(2024, 5, 10), QTime(20, 0)));
+        StartApplication();
+        WriteFileBytes(entry(2024, 5, 10), "{\\rtf1\\ansi backup day}");
+        WriteFileBytes(RecordFilePath(QStringLiteral("付箋メモ.dat")),
+                       memoFile({{2024, 5, 2, QStringLiteral("backup 2")}, {2024, 5, 1, QStringLiteral("backup 1")}}));
+        QDir().mkpath(destination());
+        const FolderCopyOutcome made = WriteBackupFolder(destination());
+        ASSERT_TRUE(made.done()) << made.path.toStdString() << ": " << made.cause.toStdString();
+        CloseAllSlots();
+        ASSERT_TRUE(WriteBackupRecord(destination()));
+
+        WriteFileBytes(entry(2024, 5, 10), "{\\rtf1\\ansi changed later}");
+        WriteFileBytes(entry(2024, 5, 14), "{\\rtf1\\ansi newer day}");
+        WriteFileBytes(RecordFilePath(QStringLiteral("付箋メモ.dat")), memoFile({{2024, 5, 1, QStringLiteral("live 1")}}));
+        clock->set(QDateTime(QDate(2024, 5, 15), QTime(9, 0)));
+        StartApplication();
+        ShowWindowMaximised(form3());
+    }
+    QString entry(int y, int m, int d) const { return DayEntryFilePath(y, m, d, QStringLiteral(".rtf")); }
+    // Picks the folder and answers the three questions with Yes.
+    void importFrom(const QString& folder, std::initializer_list<int> afterQuestions = {Msg::OK})
+    {
+        dialogs->folders = {folder};
+        for (int i = 0; i < 3; ++i) boxes->answer(Msg::Yes);
+        for (int answer : afterQuestions) boxes->answer(answer);
+        ImportBackup();
+    }
+    bool liveDataUnchanged() const
+    {
+        return ReadFileBytes(entry(2024, 5, 10)) == QByteArray("{\\rtf1\\ansi changed later}") &&
+               ReadFileBytes(RecordFilePath(QStringLiteral("付箋メモ.dat"))) ==
+                   memoFile({{2024, 5, 1, QStringLiteral("live 1")}}) &&
+               !QFileInfo::exists(path(DataSwapFolderName()));
+    }
+};
+
+TEST_F(ImportTest, BackupComesIntoTheProgramFolderItselfAndTheDiaryReloads)
+{
+    importFrom(copy());
+
+    EXPECT_EQ(dialogs->folderTitles,
+              QStringList{QStringLiteral("「トワツヅリバックアップ/トワツヅリ/」　を選択してください。  前回のエクスポート先は ") +
+                          destination() + QStringLiteral("トワツヅリ/ です。")});
+    ASSERT_EQ(boxes->shown().size(), 4u);
+    EXPECT_EQ(boxes->shown()[0].text,
+              Lines({QStringLiteral("転送するデータは　約　0.00GB です。"), QStringLiteral("選択されたデバイスの空容量は　120.50GB です。"),
+                     QStringLiteral("このデバイスにインポート可能です。"),
+                     QStringLiteral("データが上書された場合は容量の増加はありません。"), QStringLiteral("実行しますか？")}));
+    EXPECT_EQ(boxes->shown()[0].style, Msg::YesNo | Msg::Information);
+    EXPECT_EQ(boxes->shown()[1].text,
+              Lines({QStringLiteral("インポートする容量が大きい場合や"), QStringLiteral("ファイル数が多い場合、インポート時間も"),
+                     QStringLiteral("長くなります。　途中で中断しないでください。"), QStringLiteral("本当に実行しますか？")}));
+    EXPECT_EQ(boxes->shown()[2].text,
+              Lines({copy() + QStringLiteral(" から"), programFolder() + QStringLiteral(" へ"),
+                     QStringLiteral("バックアップファイルのインポートを開始します。"),
+                     QStringLiteral("関連するフォルダーやファイルは全て閉じてください。"), QStringLiteral("実行しますか？")}));
+    EXPECT_EQ(boxes->shown()[2].style, Msg::YesNo | Msg::Question);
+    EXPECT_EQ(boxes->shown()[3].text,
+              Lines({QStringLiteral("選択された　") + copy() + QStringLiteral("から"),
+                     QStringLiteral("インポートデータ　0.00GB の転送を実行しました。"),
+                     QStringLiteral("上書きされた場合、転送による容量増加はありません。")}));
+    EXPECT_EQ(boxes->shown()[3].style, Msg::OKOnly | Msg::Question);
+    // Both measurements on the program folder's volume.
+    EXPECT_EQ(system->spacePaths, (QStringList{programFolder(), programFolder()}));
+
+    EXPECT_EQ(ReadFileBytes(entry(2024, 5, 10)), QByteArray("{\\rtf1\\ansi backup day}"));
+    EXPECT_EQ(ReadFileBytes(entry(2024, 5, 14)), QByteArray("{\\rtf1\\ansi newer day}"));
+    // Nothing landed beside the program folder, not even in a folder of the backup's name.
+    const QDir parent(QFileInfo(QDir::cleanPath(programFolder())).absolutePath());
+    for (const char* name : {"DataCabinet", "Database", "Photo", "トワツヅリ/Database"})
+        EXPECT_FALSE(QFileInfo::exists(parent.filePath(QString::fromUtf8(name)))) << name;
+    // Reloaded: the index knows both days and the diary page is in front.
+    EXPECT_NE(gDayIndex(2024, 5, 10, DayKindEntryFile), 0);
+    EXPECT_NE(gDayIndex(2024, 5, 14, DayKindEntryFile), 0);
+    EXPECT_EQ(gDayIndex(2024, 5, 1, DayKindMemoRecord), 2);
+    EXPECT_TRUE(IsWindowShown(form1()));
+    EXPECT_FALSE(form3().Label5->isVisibleTo(&form3()));
+}
+
+TEST_F(ImportTest, MemoStoredAfterTheImportLandsInItsDaysRecordOfTheImportedFile)
+{
+    importFrom(copy());
+    Form1& page = form1();
+    int cell = 0;
+    for (int k = 1; k <= 42 && !cell; ++k)
+        if (gCalendarCellDates[k] == QStringLiteral("2024/05/01")) cell = k;
+    ASSERT_NE(cell, 0);
+    OpenDayMemo(cell);
+    EXPECT_EQ(page.Text5->toPlainText(), QStringLiteral("backup 1"));
+    page.Text5->setPlainText(QStringLiteral("after import"));
+    page.Command8_Click();
+    EXPECT_EQ(memoAt(1).Text, QStringLiteral("backup 2"));
+    EXPECT_EQ(memoAt(2).Text, QStringLiteral("after import"));
+    EXPECT_EQ(memoAt(2).Day, 1);
+}
+
+TEST_F(ImportTest, ModifiedEntryIsSavedBeforeTheCopyAndShownAfterIt)
+{
+    Form1& page = form1();
+    QTextCursor end = page.RichTextBox1->textCursor();
+    end.movePosition(QTextCursor::End);
+    page.RichTextBox1->setTextCursor(end);
+    page.RichTextBox1->insertPlainText(QStringLiteral("today, unsaved"));
+    ASSERT_TRUE(EntryIsModified());
+    importFrom(copy());
+    EXPECT_TRUE(QFileInfo::exists(entry(2024, 5, 15)));
+    EXPECT_EQ(page.RichTextBox1->text(), QStringLiteral("today, unsaved"));
+    EXPECT_FALSE(EntryIsModified());
+}
+
+TEST_F(ImportTest, OnlyABackupCopysOwnFolderIsTaken)
+{
+    const QString below = copy(QStringLiteral("DataCabinet/"));
+    dialogs->folders = {below, QString()};
+    boxes->answer(Msg::Retry);
+    boxes->answer(Msg::OK);  // the second picker is cancelled
+    ImportBackup();
+    ASSERT_EQ(boxes->shown().size(), 2u);
+    EXPECT_EQ(boxes->shown()[0].text,
+              Lines({QStringLiteral("選択されたディレクトリに トワツヅリバックアップ/トワツヅリ/"), QStringLiteral("が含まれていません。"),
+                     QStringLiteral("この場所からバックアップファイルをインポート出来ません。"),
+                     QStringLiteral("再試行で再度選択　キャンセルで処理を中止します。")}));
+    EXPECT_EQ(boxes->shown()[0].style, Msg::RetryCancel | Msg::Question);
+    EXPECT_EQ(boxes->shown()[1].text, QStringLiteral("キャンセルが押されたので処理を中止します。"));
+    EXPECT_EQ(dialogs->folderTitles.size(), 2);
+
+    // A folder of the right name without the data, and Cancel.
+    QDir().mkpath(drive + QStringLiteral("/x/トワツヅリバックアップ/トワツヅリ"));
+    dialogs->folders = {drive + QStringLiteral("/x/トワツヅリバックアップ/トワツヅリ")};
+    boxes->answer(Msg::Cancel);
+    ImportBackup();
+    EXPECT_EQ(lastBox().style, Msg::RetryCancel | Msg::Question);
+    EXPECT_TRUE(liveDataUnchanged());
+}
+
+TEST_F(ImportTest, FolderThatIsOrHoldsOrLiesInTheProgramFolderIsRefused)
+{
+    const QString app = QDir::cleanPath(programFolder());
+    // A backup copy kept inside the program folder.
+    const QString inside = app + QStringLiteral("/old/トワツヅリバックアップ/トワツヅリ");
+    QDir().mkpath(inside + QStringLiteral("/DataCabinet"));
+    // The program run from a backup copy on the drive.
+    const QString running = copy();
+    for (const auto& [programFolder_, picked] : {std::pair{app, inside}, std::pair{running, running}}) {
+        SCOPED_TRACE(picked.toStdString());
+        SetProgramFolder(programFolder_);
+        const QByteArray before = ReadFileBytes(ProgramFolder() + QStringLiteral("DataCabinet/日記.dat"));
+        dialogs->folders = {picked};
+        boxes->answer(Msg::OK);
+        ImportBackup();
+        EXPECT_EQ(lastBox().text, Lines({QStringLiteral("選択された ") + EnsureTrailingBackslash(picked) + QStringLiteral(" は"),
+                                         QStringLiteral("このアプリのフォルダー ") + ProgramFolder() +
+                                             QStringLiteral(" と重なっています。"),
+                                         QStringLiteral("このアプリのフォルダーの中や上からはインポートできません。"),
+                                         QStringLiteral("処理を中止します。")}));
+        EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Exclamation);
+        EXPECT_EQ(ReadFileBytes(ProgramFolder() + QStringLiteral("DataCabinet/日記.dat")), before);
+        EXPECT_FALSE(form3().Label5->isVisibleTo(&form3()));
+    }
+}
+
+TEST_F(ImportTest, NoTooLittleSpaceOrACancelledCopyLeavesTheDiaryAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        bool labelStays;
+    };
+    const Case cases[] = {
+        {"no to the first question", [this] {
+             dialogs->folders = {copy()};
+             boxes->answer(Msg::No);
+             ImportBackup();
+         }, false},
+        {"no to the second question", [this] {
+             dialogs->folders = {copy()};
+             boxes->answer(Msg::Yes);
+             boxes->answer(Msg::No);
+             ImportBackup();
+         }, false},
+        {"no to the third question", [this] {
+             dialogs->folders = {copy()};
+             boxes->answer(Msg::Yes);
+             boxes->answer(Msg::Yes);
+             boxes->answer(Msg::No);
+             ImportBackup();
+         }, false},
+        {"cancelled copy", [this] {
+             progress->cancelAfter = 1;
+             importFrom(copy());
+             progress->cancelAfter = -1;
+             EXPECT_EQ(lastBox().text, Lines({QStringLiteral("インポートを中止しました。"),
+                                              QStringLiteral("日記のデータは元のまま変更していません。")}));
+         }, false},
+        {"too little space", [this] {
+             QDir().mkpath(copy(QStringLiteral("Photo")));
+             QFile big(copy(QStringLiteral("Photo/big.jpg")));
+             ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(20 * 1024 * 1024));  // sparse
+             big.close();
+             system->space = FreeGb(0.01);
+             dialogs->folders = {copy()};
+             boxes->answer(Msg::OK);
+             ImportBackup();
+             system->space = FreeGb(120.5);
+             big.remove();
+             EXPECT_EQ(lastBox().text,
+                       Lines({QStringLiteral("転送するデータは　約　0.02GB です。"),
+                              QStringLiteral("選択されたデバイスの空容量は　0.01GB です。"),
+                              QStringLiteral("このデバイスでは容量が足りないので　インポート出来ません。"),
+                              QStringLiteral("処理を中止します。")}));
+             EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Critical);
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form3().Label5->hide();
+        c.run();
+        EXPECT_TRUE(liveDataUnchanged());
+        EXPECT_EQ(form3().Label5->isVisibleTo(&form3()), c.labelStays);
+        // The running diary still uses the files it had.
+        EXPECT_EQ(gDayIndex(2024, 5, 1, DayKindMemoRecord), 1);
+    }
+}
+
+TEST_F(ImportTest, DamagedRecordMeansNoLastDestination)
+{
+    const QByteArray damaged[] = {QByteArray("\x81\x00\xff\xfe", 4), QByteArray("\"2024/05/15 10:00:00\"\r\n"),
+                                  QByteArray()};
+    for (const QByteArray& bytes : damaged) {
+        WriteFileBytes(BackupRecordPath(), bytes);
+        dialogs->folderTitles.clear();
+        boxes->answer(Msg::OK);
+        ImportBackup();
+        ASSERT_EQ(dialogs->folderTitles.size(), 1);
+        EXPECT_EQ(dialogs->folderTitles[0],
+                  QStringLiteral("「トワツヅリバックアップ/トワツヅリ/」　を選択してください。  前回のエクスポート先は トワツヅリ/ です。"));
+    }
+}
