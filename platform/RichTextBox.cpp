@@ -125,20 +125,20 @@ RtfResult RichTextBox::savePlainText(const QString& path) const
     return SaveBytes(path, plainTextCp932());
 }
 
-QString CrLfText(const QTextDocument& document)
+QString CrLfText(const QTextDocument& document, const QString& unshownText)
 {
     QString out;
     for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
         if (b != document.begin()) out += QStringLiteral("\r\n");
         out += b.text();
     }
-    AppendWithCrlfBreaks(out, unshownText_);
+    AppendWithCrlfBreaks(out, unshownText);
     return out;
 }
 
 QString RichTextBox::text() const
 {
-    return CrLfText(*document());
+    return CrLfText(*document(), unshownText_);
 }
 
 void RichTextBox::resetToDefaultFormat()

@@ -111,8 +111,9 @@ private:
     QString unshownText_;
 };
 
-// A document's text as the control gives it: CR LF between the lines.
-QString CrLfText(const QTextDocument& document);
+// A document's text as the control gives it: CR LF between the lines;
+// unshownText (see RtfResult) continues its last line.
+QString CrLfText(const QTextDocument& document, const QString& unshownText = QString());
 
 // Windows virtual-key code of a Qt key (0 when it has none).
 int WindowsKeyCode(int qtKey);

@@ -642,7 +642,7 @@ QString TakeShownPart(QString& text, const QTextCharFormat& format)
 RtfResult ReadRtf(const QByteArray& rtf, QTextDocument& document, const QTextCharFormat& textOnlyFormat)
 {
     if (rtf.size() > kRtfMaxFileBytes)
-        return RtfResult::failure(QStringLiteral("the file is too large to open (%1 MB)").arg(rtf.size() >> 20));
+        return RtfResult::failure(QStringLiteral("ファイルが大きすぎるため開けません（%1 MB）。").arg(rtf.size() >> 20));
     RtfParser parser(rtf);
     RtfResult result = parser.parse();
     if (!result) return result;

@@ -259,7 +259,7 @@ TEST(RtfReader, RefusesAFileTooLargeToOpen)
     doc.setPlainText(QStringLiteral("unchanged"));
     const RtfResult r = ReadRtf(huge, doc);
     EXPECT_FALSE(r);
-    EXPECT_TRUE(r.error.contains(QStringLiteral("too large"))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QStringLiteral("大きすぎる"))) << r.error.toStdString();
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("unchanged"));
 }
 
