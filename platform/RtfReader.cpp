@@ -2,7 +2,6 @@
 // then the document is built only when the whole input was sound.
 #include <QHash>
 #include <QSet>
-#include <unordered_map>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -10,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <iconv.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -92,27 +92,47 @@ int CodePageOfCharset(int charset, int ansiCodePage)
     }
 }
 
+// The converters opened so far, kept for the process's lifetime.
+class CodePageConverters {
+public:
+    ~CodePageConverters()
+    {
+        for (const iconv_t c : std::as_const(converters_))
+            if (c != kNone) iconv_close(c);
+    }
+    // kNone when iconv has no such code page.
+    iconv_t of(int codePage)
+    {
+        auto it = converters_.find(codePage);
+        if (it == converters_.end())
+            it = converters_.insert(codePage, iconv_open("UTF-16LE", QByteArray("CP" + QByteArray::number(codePage)).constData()));
+        return *it;
+    }
+    static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+
+private:
+    QHash<int, iconv_t> converters_;
+};
+
 // Single-byte and other double-byte code pages through iconv; a byte it
 // cannot convert becomes U+FFFD, an unknown code page reads as Latin-1.
 QString DecodeOtherCodePage(const QByteArray& bytes, int codePage)
 {
-    static QHash<int, iconv_t> converters;
-    auto it = converters.find(codePage);
-    if (it == converters.end())
-        it = converters.insert(codePage, iconv_open("UTF-16LE", QByteArray("CP" + QByteArray::number(codePage)).constData()));
-    if (*it == reinterpret_cast<iconv_t>(-1)) return QString::fromLatin1(bytes);
-    iconv(*it, nullptr, nullptr, nullptr, nullptr);
+    static CodePageConverters converters;
+    const iconv_t converter = converters.of(codePage);
+    if (converter == CodePageConverters::kNone) return QString::fromLatin1(bytes);
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
     QByteArray out(bytes.size() * 4 + 4, Qt::Uninitialized);
     char* in = const_cast<char*>(bytes.constData());
     size_t inLeft = bytes.size();
     char* dst = out.data();
     size_t dstLeft = out.size();
     while (inLeft > 0) {
-        if (iconv(*it, &in, &inLeft, &dst, &dstLeft) != static_cast<size_t>(-1)) break;
+        if (iconv(converter, &in, &inLeft, &dst, &dstLeft) != static_cast<size_t>(-1)) break;
         if (errno == E2BIG || dstLeft < 2) break;
         *dst++ = char(0xFD), *dst++ = char(0xFF), dstLeft -= 2;
         ++in, --inLeft;
-        iconv(*it, nullptr, nullptr, nullptr, nullptr);
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
     }
     return QString(reinterpret_cast<const QChar*>(out.constData()), (dst - out.data()) / 2);
 }
