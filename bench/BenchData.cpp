@@ -12,6 +12,7 @@
 #include "core/DayIndex.h"
 #include "platform/Cp932.h"
 #include "core/RecordFiles.h"
+#include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "platform/Services.h"
 
@@ -146,12 +147,16 @@ void GenerateProgramFolder(const QString& folder, int startYear)
     for (int i = 0; i < 12; ++i)
         anniversaries += EncodeRecord(AnniversaryRecord{QStringLiteral("家族%1").arg(i), QStringLiteral("誕生日"), {},
                                                         1950 + i * 5, i + 1, 10 + i});
+    // The defaults, as a first run writes them, with a period and a birthday.
+    FillSettingTable();
     QByteArray settings;
     for (int row = 1; row <= 17; ++row) {
         UserSettingRecord u;
+        u.Value = gSettingTable(6, row);
         if (row == 9) u.Value = QStringLiteral("%1/01/01").arg(startYear);
         if (row == 10) u.Value = QStringLiteral("%1/12/31").arg(startYear + 10);
         if (row == 17) u.Value = QStringLiteral("1985/06/15");
+        u.DefaultValue = u.Value;
         settings += EncodeRecord(u);
     }
     writeFile(RecordFilePath(QStringLiteral("日記.dat")), diary);

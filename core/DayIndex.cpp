@@ -28,15 +28,16 @@ public:
     bool has(int year, int month, int day)
     {
         if (month < 1 || month > 12 || day < 1 || day > 31) return FileIsPresent(DayEntryFilePath(year, month, day));
-        auto [at, fresh] = years_.try_emplace(year);
-        if (fresh) {
+        const auto inserted = years_.try_emplace(year);
+        std::bitset<12 * 31>& days = inserted.first->second;
+        if (inserted.second) {
             ForEachFileName(DayEntryFolder(year), [&](const char* name, bool regular) {
                 const auto d = regular ? DayOfEntryFileName(name, year, ".rtf") : std::nullopt;
                 if (d && d->first >= 1 && d->first <= 12 && d->second >= 1 && d->second <= 31)
-                    at->second.set((d->first - 1) * 31 + (d->second - 1));
+                    days.set((d->first - 1) * 31 + (d->second - 1));
             });
         }
-        return at->second.test((month - 1) * 31 + (day - 1));
+        return days.test((month - 1) * 31 + (day - 1));
     }
 
 private:

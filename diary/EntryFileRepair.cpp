@@ -30,9 +30,10 @@ void rebuildPlainText(const QString& rtfPath, const QString& txtPath)
     QFile f(rtfPath);
     if (!f.open(QIODevice::ReadOnly)) return;
     QTextDocument document;
-    if (!ReadRtf(f.readAll(), document)) return;
+    const RtfResult read = ReadRtf(f.readAll(), document);
+    if (!read) return;
     // A failure leaves the old copy; the next start tries again.
-    CommitFiles({{txtPath, Cp932Encode(CrLfText(document))}});
+    CommitFiles({{txtPath, Cp932Encode(CrLfText(document, read.unshownText))}});
 }
 
 void repairFolder(const QDir& folder)

@@ -159,6 +159,18 @@ void ShowUnreadableEntry(const QString& path, const QString& reason)
            Msg::Exclamation);
 }
 
+// An entry past the reader's bounds (distinct formats, lines, length) opens
+// as its text only; unless the user saves, the file stays as it is.
+void ShowTextOnlyEntry(const QString& path, bool partShown)
+{
+    QStringList lines = {QStringLiteral("この日の日記ファイルは書式や文字の量が多すぎるため、文字だけを表示しています。"), path};
+    if (partShown)
+        lines << QStringLiteral("表示しているのは先頭の部分だけです。表示していない部分も、保存するときにはそのまま書き込まれます。");
+    lines << QStringLiteral("書き換えて保存すると、このファイルの書式（フォント・文字の大きさ・色・太字）はなくなります。"
+                            "書き換えなければ、ファイルはそのまま残ります。");
+    MsgBox(ComposeMessage(lines), Msg::Information);
+}
+
 // The format typing uses in an empty editor: the standard colour and size
 // and the font box's font.
 void SetStandardTypingFormat(Form1& f)
@@ -283,6 +295,7 @@ void LoadShownDayEntryFile()
         for (int i = 1; i <= 2; ++i) f.Text3[i]->hide();
         f.RichTextBox1->setBackColor(SettingNumber(14));
         gLoadedEntry = entryStateOf(path, *f.RichTextBox1);
+        if (loaded.textOnly) ShowTextOnlyEntry(path, !loaded.unshownText.isEmpty());
     } else {
         // The file stays as it is; only an edit and a save replace it.
         ShowNoEntry(f, false);

@@ -33,6 +33,18 @@ QString WithParagraphBreaks(QString text)
     return text;
 }
 
+// Piece by piece: QString::replace would move the rest at every break.
+void AppendWithCrlfBreaks(QString& out, const QString& lines)
+{
+    for (qsizetype from = 0; from < lines.size();) {
+        qsizetype end = lines.indexOf(QLatin1Char('\n'), from);
+        if (end < 0) end = lines.size();
+        out.append(QStringView(lines).sliced(from, end - from));
+        if (end < lines.size()) out.append(u"\r\n");
+        from = end + 1;
+    }
+}
+
 // The one value all formats share, or nothing when they differ.
 template <typename T, typename Get>
 std::optional<T> Common(const std::vector<QTextCharFormat>& formats, Get get)
@@ -86,8 +98,10 @@ RtfResult RichTextBox::setRtf(const QByteArray& rtf)
 {
     RtfResult result;
     quietly([&] {
-        result = ReadRtf(rtf, *document());
+        result = ReadRtf(rtf, *document(), defaultFormat_);
         if (!result) return;
+        unshownText_ = result.unshownText;
+        if (result.textOnly) setCurrentCharFormat(defaultFormat_);
         document()->clearUndoRedoStacks();
         QTextCursor start(document());
         setTextCursor(start);
@@ -111,19 +125,20 @@ RtfResult RichTextBox::savePlainText(const QString& path) const
     return SaveBytes(path, plainTextCp932());
 }
 
-QString CrLfText(const QTextDocument& document)
+QString CrLfText(const QTextDocument& document, const QString& unshownText)
 {
     QString out;
     for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
         if (b != document.begin()) out += QStringLiteral("\r\n");
         out += b.text();
     }
+    AppendWithCrlfBreaks(out, unshownText);
     return out;
 }
 
 QString RichTextBox::text() const
 {
-    return CrLfText(*document());
+    return CrLfText(*document(), unshownText_);
 }
 
 void RichTextBox::resetToDefaultFormat()
@@ -137,6 +152,7 @@ void RichTextBox::setText(const QString& newText)
 {
     const bool wasEmpty = document()->isEmpty();
     quietly([&] {
+        unshownText_.clear();
         document()->clear();
         resetToDefaultFormat();
         QTextCursor c(document());

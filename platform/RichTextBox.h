@@ -34,11 +34,14 @@ public:
     explicit RichTextBox(QWidget* parent = nullptr);
 
     // Files. A failed load leaves the content as it was and raises no change.
+    // A file past the reader's bounds (see Rtf.h) shows its text only, in
+    // the default format; the text past the shown part is kept unshown and
+    // goes out after it in text(), rtf() and the saves, so nothing is lost.
     RtfResult loadRtf(const QString& path);
     RtfResult saveRtf(const QString& path) const;
     // CP932, CR LF between lines, no BOM; "?" for what CP932 lacks.
     RtfResult savePlainText(const QString& path) const;
-    QByteArray rtf() const { return WriteRtf(*document()); }
+    QByteArray rtf() const { return WriteRtf(*document(), unshownText_); }
     RtfResult setRtf(const QByteArray& rtf);
     QByteArray plainTextCp932() const;
 
@@ -105,10 +108,12 @@ private:
     int quiet_ = 0;
     bool pressed_ = false;
     QTextCharFormat defaultFormat_;
+    QString unshownText_;
 };
 
-// A document's text as the control gives it: CR LF between the lines.
-QString CrLfText(const QTextDocument& document);
+// A document's text as the control gives it: CR LF between the lines;
+// unshownText (see RtfResult) continues its last line.
+QString CrLfText(const QTextDocument& document, const QString& unshownText = QString());
 
 // Windows virtual-key code of a Qt key (0 when it has none).
 int WindowsKeyCode(int qtKey);

@@ -153,22 +153,38 @@ class RtfBodyWriter {
 public:
     RtfBodyWriter(const QTextDocument& doc, RtfTables& tables) : doc_(doc), tables_(tables) {}
 
-    void paragraph(const QTextBlock& block)
+    // continuation: lines ("\n" between them) that follow the block's
+    // text, in its mark's format.
+    void paragraph(const QTextBlock& block, const QString& continuation = QString())
     {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             format(fragment.charFormat());
             text(fragment.text());
         }
-        format(ParagraphMarkFormat(block));
+        const QTextCharFormat mark = ParagraphMarkFormat(block);
+        if (!continuation.isEmpty()) {
+            bool first = true;
+            for (const QStringView line : QStringView(continuation).split(u'\n')) {
+                if (!first) endParagraph(mark);
+                first = false;
+                format(mark);
+                text(line);
+            }
+        }
+        endParagraph(mark);
+    }
+    QByteArray take() { return std::move(out_); }
+
+private:
+    void endParagraph(const QTextCharFormat& mark)
+    {
+        format(mark);
         // CR LF ends \par as a delimiter would, and readers drop it: text
         // after it needs no space (one would be read as text).
         out_.append("\\par\r\n");
         delimit_ = false;
     }
-    QByteArray take() { return std::move(out_); }
-
-private:
     // Emits only the control words whose value changes.
     void format(const QTextCharFormat& f)
     {
@@ -205,7 +221,7 @@ private:
         delimit_ = false;
         out_.append(c);
     }
-    void text(const QString& s)
+    void text(QStringView s)
     {
         for (qsizetype i = 0; i < s.size(); ++i) {
             const QChar ch = s[i];
@@ -224,7 +240,7 @@ private:
                 plain(char(u));
             } else if (u >= 0x20) {
                 const bool pair = ch.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();
-                unicode(pair ? s.mid(i, 2) : QString(ch));
+                unicode(pair ? s.mid(i, 2).toString() : QString(ch));
                 if (pair) ++i;
             }
         }
@@ -254,12 +270,13 @@ private:
 
 }  // namespace
 
-QByteArray WriteRtf(const QTextDocument& document)
+QByteArray WriteRtf(const QTextDocument& document, const QString& unshownText)
 {
     RtfTables tables;
     tables.fontIndex(document.defaultFont().family());
     RtfBodyWriter body(document, tables);
-    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) body.paragraph(b);
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        body.paragraph(b, b.next().isValid() ? QString() : unshownText);
     QByteArray out = tables.header();
     out.append("\\viewkind4\\uc1\\pard\\plain ");
     out.append(body.take());

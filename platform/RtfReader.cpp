@@ -5,9 +5,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <iconv.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,12 @@ struct GroupState {
         int font, halfPoints, colour;
         bool bold;
         bool operator==(const Effective&) const = default;
+    };
+    struct EffectiveHash {
+        size_t operator()(const Effective& e) const
+        {
+            return qHashMulti(0, e.font, e.halfPoints, e.colour, e.bold);
+        }
     };
     Effective effective() const
     {
@@ -84,33 +92,56 @@ int CodePageOfCharset(int charset, int ansiCodePage)
     }
 }
 
+// The converters opened so far, kept for the process's lifetime.
+class CodePageConverters {
+public:
+    ~CodePageConverters()
+    {
+        for (const iconv_t c : std::as_const(converters_))
+            if (c != kNone) iconv_close(c);
+    }
+    // kNone when iconv has no such code page.
+    iconv_t of(int codePage)
+    {
+        auto it = converters_.find(codePage);
+        if (it == converters_.end())
+            it = converters_.insert(codePage, iconv_open("UTF-16LE", QByteArray("CP" + QByteArray::number(codePage)).constData()));
+        return *it;
+    }
+    static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+
+private:
+    QHash<int, iconv_t> converters_;
+};
+
 // Single-byte and other double-byte code pages through iconv; a byte it
 // cannot convert becomes U+FFFD, an unknown code page reads as Latin-1.
 QString DecodeOtherCodePage(const QByteArray& bytes, int codePage)
 {
-    static QHash<int, iconv_t> converters;
-    auto it = converters.find(codePage);
-    if (it == converters.end())
-        it = converters.insert(codePage, iconv_open("UTF-16LE", QByteArray("CP" + QByteArray::number(codePage)).constData()));
-    if (*it == reinterpret_cast<iconv_t>(-1)) return QString::fromLatin1(bytes);
-    iconv(*it, nullptr, nullptr, nullptr, nullptr);
+    static CodePageConverters converters;
+    const iconv_t converter = converters.of(codePage);
+    if (converter == CodePageConverters::kNone) return QString::fromLatin1(bytes);
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
     QByteArray out(bytes.size() * 4 + 4, Qt::Uninitialized);
     char* in = const_cast<char*>(bytes.constData());
     size_t inLeft = bytes.size();
     char* dst = out.data();
     size_t dstLeft = out.size();
     while (inLeft > 0) {
-        if (iconv(*it, &in, &inLeft, &dst, &dstLeft) != static_cast<size_t>(-1)) break;
+        if (iconv(converter, &in, &inLeft, &dst, &dstLeft) != static_cast<size_t>(-1)) break;
         if (errno == E2BIG || dstLeft < 2) break;
         *dst++ = char(0xFD), *dst++ = char(0xFF), dstLeft -= 2;
         ++in, --inLeft;
-        iconv(*it, nullptr, nullptr, nullptr, nullptr);
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
     }
     return QString(reinterpret_cast<const QChar*>(out.constData()), (dst - out.data()) / 2);
 }
 
 QString DecodeBytes(const QByteArray& bytes, int codePage)
 {
+    // Every Windows code page keeps ASCII as it is.
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     if (codePage == 932) return Cp932Decode(bytes);
     return DecodeOtherCodePage(bytes, codePage);
 }
@@ -144,6 +175,10 @@ public:
 
     RtfResult parse();
     const std::vector<Paragraph>& paragraphs() const { return paragraphs_; }
+    // Past the bounds: the whole text, "\n" between paragraphs, and no
+    // paragraphs.
+    bool textOnly() const { return textOnly_; }
+    QString takeText() { return std::move(text_); }
     RtfRunFormat runFormat(const GroupState& s, const QTextDocument& doc) const;
     QTextCharFormat charFormat(const GroupState& s, const QTextDocument& doc) const;
 
@@ -160,10 +195,15 @@ private:
     // An escaped byte (\'hh) is always text: only a literal ";" ends a
     // table entry, so a font name may hold one.
     void textByte(char c, bool escaped = false);
+    // The plain bytes from `from` up to the next one the syntax cares about.
+    void textBytes(qsizetype from);
     void unicodeChar(int value);
     void appendText(const QString& s);
     void flushBytes();
     void endParagraph();
+    void countFormat(const GroupState& s);
+    void countCharacters(qsizetype n, const GroupState& s);
+    void keepTextOnly();
     bool skipping() { return skip_ > 0 && skip_--; }
     int currentCodePage() const;
     GroupState& state() { return stack_.back(); }
@@ -185,8 +225,14 @@ private:
     QByteArray pendingBytes_;
     std::vector<Paragraph> paragraphs_;
     Paragraph current_;
+    bool lineHasText_ = false;
     bool sawPar_ = false;
-    mutable std::vector<std::pair<GroupState::Effective, QTextCharFormat>> formatCache_;
+    qsizetype characters_ = 0;
+    qint64 characterSizes_ = 0;  // in half-points, see kRtfCharacterHalfPoints
+    std::unordered_map<GroupState::Effective, int, GroupState::EffectiveHash> formatsSeen_;
+    bool textOnly_ = false;
+    QString text_;
+    mutable std::unordered_map<GroupState::Effective, QTextCharFormat, GroupState::EffectiveHash> formatCache_;
 };
 
 RtfResult RtfParser::parse()
@@ -198,12 +244,12 @@ RtfResult RtfParser::parse()
     pos_ = start;
     while (pos_ < in_.size() && !done_) {
         const char c = in_[pos_++];
-        RtfResult r;
-        if (c == '{') r = groupOpen();
-        else if (c == '}') r = groupClose();
-        else if (c == '\\') r = controlWord();
-        else if (c != '\r' && c != '\n') textByte(c);
-        if (!r) return r;
+        if (c == '{' || c == '}' || c == '\\') {
+            const RtfResult r = c == '{' ? groupOpen() : c == '}' ? groupClose() : controlWord();
+            if (!r) return r;
+        } else if (c != '\r' && c != '\n') {
+            textBytes(pos_ - 1);
+        }
     }
     if (!done_) return RtfResult::failure(QStringLiteral("ファイルが途中で切れています。"));
     return {};
@@ -231,7 +277,7 @@ RtfResult RtfParser::groupClose()
     }
     if (stack_.size() == 1) {
         // A last \par ends the last paragraph rather than opening an empty one.
-        if (!current_.runs.empty() || !sawPar_) endParagraph();
+        if (lineHasText_ || !sawPar_) endParagraph();
         done_ = true;
     }
     stack_.pop_back();
@@ -435,6 +481,18 @@ void RtfParser::textByte(char c, bool escaped)
     }
 }
 
+void RtfParser::textBytes(qsizetype from)
+{
+    const auto plain = [](char c) { return c != '{' && c != '}' && c != '\\' && c != '\r' && c != '\n'; };
+    while (pos_ < in_.size() && plain(in_[pos_])) ++pos_;
+    if (stack_.empty() || state().destination == Destination::Skip) return;
+    qsizetype i = from;
+    // Bytes still to be skipped, and those of the tables, go one by one.
+    for (; i < pos_ && (skip_ > 0 || state().destination != Destination::Text); ++i) textByte(in_[i]);
+    for (; i < pos_; ++i)
+        if (uchar(in_[i]) >= 0x20 || in_[i] == '\t') pendingBytes_.append(in_[i]);
+}
+
 void RtfParser::flushBytes()
 {
     if (!nameBytes_.isEmpty()) {
@@ -463,28 +521,77 @@ void RtfParser::unicodeChar(int value)
 void RtfParser::appendText(const QString& s)
 {
     if (s.isEmpty()) return;
+    lineHasText_ = true;
+    if (textOnly_) {
+        text_ += s;
+        return;
+    }
     const GroupState& f = state();
     auto& runs = current_.runs;
-    if (!runs.empty() && runs.back().format.effective() == f.effective()) runs.back().text += s;
-    else runs.push_back(Run{s, f});
+    if (!runs.empty() && runs.back().format.effective() == f.effective()) {
+        runs.back().text += s;
+    } else {
+        runs.push_back(Run{s, f});
+        countFormat(f);
+    }
+    characters_ += s.size();
+    countCharacters(s.size(), f);
 }
 
 void RtfParser::endParagraph()
 {
     flushBytes();
-    current_.mark = state();
+    lineHasText_ = false;
+    sawPar_ = true;
+    if (textOnly_) {
+        text_ += QLatin1Char('\n');
+        return;
+    }
+    // Counted once the paragraph is in place: past a bound it becomes text
+    // with the rest.
+    const GroupState mark = state();
+    current_.mark = mark;
     paragraphs_.push_back(std::move(current_));
     current_ = Paragraph{};
-    sawPar_ = true;
+    countFormat(mark);
+    countCharacters(1, mark);
+    if (paragraphs_.size() > size_t(kRtfMaxParagraphs)) keepTextOnly();
+}
+
+void RtfParser::countCharacters(qsizetype n, const GroupState& s)
+{
+    characterSizes_ += n * std::max(kRtfCharacterHalfPoints, s.effective().halfPoints);
+    if (characterSizes_ > qint64(kRtfMaxCharacters) * kRtfCharacterHalfPoints) keepTextOnly();
+}
+
+void RtfParser::countFormat(const GroupState& s)
+{
+    formatsSeen_.try_emplace(s.effective(), 0);
+    if (formatsSeen_.size() > size_t(kRtfMaxFormats)) keepTextOnly();
+}
+
+// From here on only the text is kept; what was read so far becomes text.
+void RtfParser::keepTextOnly()
+{
+    if (textOnly_) return;
+    textOnly_ = true;
+    text_.reserve(characters_ + paragraphs_.size() + (in_.size() - pos_));  // no byte gives two characters
+    for (const Paragraph& p : paragraphs_) {
+        for (const Run& r : p.runs) text_ += r.text;
+        text_ += QLatin1Char('\n');
+    }
+    for (const Run& r : current_.runs) text_ += r.text;
+    paragraphs_ = {};
+    current_ = Paragraph{};
+    formatsSeen_ = {};
 }
 
 QTextCharFormat RtfParser::charFormat(const GroupState& state, const QTextDocument& doc) const
 {
     const GroupState::Effective key = state.effective();
-    for (const auto& [k, f] : formatCache_)
-        if (k == key) return f;
-    formatCache_.emplace_back(key, CharFormatOf(runFormat(state, doc)));
-    return formatCache_.back().second;
+    const auto it = formatCache_.find(key);
+    if (it != formatCache_.end()) return it->second;
+    return formatCache_.emplace(key, CharFormatOf(runFormat(state, doc))).first->second;
 }
 
 RtfRunFormat RtfParser::runFormat(const GroupState& state, const QTextDocument& doc) const
@@ -500,33 +607,77 @@ RtfRunFormat RtfParser::runFormat(const GroupState& state, const QTextDocument& 
     return run;
 }
 
-void BuildDocument(const RtfParser& parser, QTextDocument& doc)
+// Replaces the content in one edit: one layout pass, no undo step.
+template <class Fill> void RefillDocument(QTextDocument& doc, Fill fill)
 {
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     doc.clear();
     QTextCursor cursor(&doc);
-    cursor.beginEditBlock();  // one layout pass for the whole document
-    bool first = true;
-    for (const Paragraph& p : parser.paragraphs()) {
-        const QTextCharFormat mark = parser.charFormat(p.mark, doc);
-        const QTextBlockFormat block = ParagraphMarkBlockFormat(parser.runFormat(p.mark, doc));
-        // An empty line types in its own mark format, as in rich-edit controls.
-        if (first) cursor.setBlockCharFormat(mark), cursor.setBlockFormat(block);
-        else cursor.insertBlock(block, mark);
-        first = false;
-        for (const Run& r : p.runs) cursor.insertText(r.text, parser.charFormat(r.format, doc));
-    }
+    cursor.beginEditBlock();
+    fill(cursor);
     cursor.endEditBlock();
     doc.setUndoRedoEnabled(undo);
 }
 
+void BuildDocument(const RtfParser& parser, QTextDocument& doc)
+{
+    RefillDocument(doc, [&](QTextCursor& cursor) {
+        bool first = true;
+        for (const Paragraph& p : parser.paragraphs()) {
+            const QTextCharFormat mark = parser.charFormat(p.mark, doc);
+            const QTextBlockFormat block = ParagraphMarkBlockFormat(parser.runFormat(p.mark, doc));
+            // An empty line types in its own mark format, as in rich-edit controls.
+            if (first) cursor.setBlockCharFormat(mark), cursor.setBlockFormat(block);
+            else cursor.insertBlock(block, mark);
+            first = false;
+            for (const Run& r : p.runs) cursor.insertText(r.text, parser.charFormat(r.format, doc));
+        }
+    });
+}
+
+// Cuts a text-only read to what the document shows in the given format:
+// whole lines within the bounds, or the start of a line too long for them.
+// Returns the shown part and leaves the rest in text (removing from the
+// front moves nothing).
+QString TakeShownPart(QString& text, const QTextCharFormat& format)
+{
+    const int halfPoints = static_cast<int>(format.fontPointSize() * 2);
+    const qsizetype characters =
+        qint64(kRtfMaxCharacters) * kRtfCharacterHalfPoints / std::max(kRtfCharacterHalfPoints, halfPoints);
+    qsizetype cut = 0;
+    int lines = 1;
+    while (cut < text.size() && cut < characters) {
+        if (text[cut] == QLatin1Char('\n') && ++lines > kRtfMaxParagraphs) break;
+        ++cut;
+    }
+    if (cut > 0 && cut < text.size() && text[cut - 1].isHighSurrogate()) --cut;
+    QString shown = text.left(cut);
+    text.remove(0, cut);
+    return shown;
+}
+
 }  // namespace
 
-RtfResult ReadRtf(const QByteArray& rtf, QTextDocument& document)
+RtfResult ReadRtf(const QByteArray& rtf, QTextDocument& document, const QTextCharFormat& textOnlyFormat)
 {
+    if (rtf.size() > kRtfMaxFileBytes)
+        return RtfResult::failure(QStringLiteral("ファイルが大きすぎるため開けません（%1 MB）。").arg(rtf.size() >> 20));
     RtfParser parser(rtf);
-    const RtfResult result = parser.parse();
-    if (result) BuildDocument(parser, document);
+    RtfResult result = parser.parse();
+    if (!result) return result;
+    if (!parser.textOnly()) {
+        BuildDocument(parser, document);
+        return result;
+    }
+    QString text = parser.takeText();
+    text.chop(1);  // the last paragraph's end
+    const QString shown = TakeShownPart(text, textOnlyFormat);
+    result.textOnly = true;
+    result.unshownText = std::move(text);
+    RefillDocument(document, [&](QTextCursor& cursor) {
+        cursor.setBlockCharFormat(textOnlyFormat);
+        cursor.insertText(shown, textOnlyFormat);
+    });
     return result;
 }

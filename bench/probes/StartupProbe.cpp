@@ -10,7 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc > 1) SetProgramFolder(QString::fromLocal8Bit(argv[1]));
-    if (!StartDiaryProcess()) return 1;
+    if (const auto exitCode = StartDiaryProcess()) return *exitCode;
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }

@@ -246,6 +246,43 @@ TEST_F(EntryTest, AnUnreadableEntryIsReportedAndKept)
     EXPECT_EQ(ReadFileBytes(entryPath(2024, 5, 16)), broken);
 }
 
+// A crafted entry: 30,000 runs, each in a font size of its own.
+TEST_F(EntryTest, AnEntryPastTheReadersBoundsOpensAsTextWithANoticeAndLosesNothing)
+{
+    QByteArray crafted = "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset128 A;}}";
+    QString text;
+    for (int i = 0; i < 30000; ++i) {
+        crafted += "\\fs" + QByteArray::number(2 + i) + " \\'93\\'fa" + QByteArray::number(i) + ' ';
+        text += QStringLiteral("日%1 ").arg(i);
+    }
+    crafted += '}';
+    WriteFileBytes(entryPath(2024, 5, 16), crafted);
+    boxes->answer(Msg::OK);
+    ASSERT_TRUE(openDay(2024, 5, 16));
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    const QString notice = boxes->shown()[0].text;
+    EXPECT_TRUE(notice.contains(QStringLiteral("文字だけを表示しています"))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("先頭の部分だけ"))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(entryPath(2024, 5, 16)));
+    EXPECT_EQ(editor->text(), text);
+    EXPECT_FALSE(EntryIsModified());
+
+    // Left unchanged, the file stays as it was.
+    ASSERT_TRUE(openDay(2024, 5, 17));
+    EXPECT_EQ(ReadFileBytes(entryPath(2024, 5, 16)), crafted);
+
+    // Edited and saved: the text is all there, the part not shown included.
+    boxes->answer(Msg::OK);
+    ASSERT_TRUE(openDay(2024, 5, 16));
+    editor->setSelStart(0);
+    editor->insertPlainText(QStringLiteral("追記"));
+    ASSERT_TRUE(openDay(2024, 5, 17));
+    EXPECT_EQ(Cp932Decode(ReadFileBytes(entryPath(2024, 5, 16, ".txt"))), QStringLiteral("追記") + text);
+    QTextDocument saved;
+    const RtfResult reread = ReadRtf(ReadFileBytes(entryPath(2024, 5, 16)), saved);
+    EXPECT_EQ(saved.toPlainText() + reread.unshownText, QStringLiteral("追記") + text);
+}
+
 TEST_F(EntryTest, DaysOutsideTheIndexYearsSaveAndLoad)
 {
     ASSERT_TRUE(openDay(2050, 1, 2));

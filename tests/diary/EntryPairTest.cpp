@@ -11,6 +11,7 @@
 #include "diary/EntryFileRepair.h"
 #include "platform/Cp932.h"
 #include "platform/FileCommit.h"
+#include "platform/Rtf.h"
 #include "tests/diary/EntryTestFixture.h"
 
 namespace {
@@ -155,6 +156,14 @@ TEST_F(EntryPairTest, TheStartPutsTheEntryFoldersInOrderAndTouchesNothingElse)
     setModified(txt(12), 60);
     // 14: an .rtf that cannot be read keeps its missing .txt missing.
     WriteFileBytes(rtf(14), "{\\rtf1 broken");
+    // 20: an entry too long to show whole gets its whole text back.
+    QByteArray longEntry = "{\\rtf1\\ansi ";
+    QStringList longLines;
+    for (int i = 0; i < kRtfMaxParagraphs + 3; ++i) {
+        longEntry += "line" + QByteArray::number(i) + "\\par\r\n";
+        longLines << QStringLiteral("line%1").arg(i);
+    }
+    WriteFileBytes(rtf(20), longEntry + '}');
 
     const QString year = QFileInfo(rtf(10)).path() + QLatin1Char('/');
     const QString db = path(QStringLiteral("Database/"));
@@ -175,6 +184,7 @@ TEST_F(EntryPairTest, TheStartPutsTheEntryFoldersInOrderAndTouchesNothingElse)
     EXPECT_EQ(ReadFileBytes(txt(12)), QByteArray("newer, kept"));
     EXPECT_FALSE(QFileInfo::exists(txt(14)));
     EXPECT_EQ(ReadFileBytes(rtf(14)), QByteArray("{\\rtf1 broken"));
+    EXPECT_EQ(Cp932Decode(ReadFileBytes(txt(20))), longLines.join(QStringLiteral("\r\n")));
     for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
     for (const QString& f : others) EXPECT_EQ(ReadFileBytes(f), QByteArray("x")) << f.toStdString();
     EXPECT_TRUE(QFileInfo(year + "T20240517.rtf.saving").isDir());

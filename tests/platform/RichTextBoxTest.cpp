@@ -226,6 +226,43 @@ TEST_F(RichTextBoxTest, SavesAndLoadsRtfFiles)
     EXPECT_FALSE(e.saveRtf(dir.filePath(QStringLiteral("missing/folder/x.rtf"))));
 }
 
+// A file past the reader's bounds shows its start only; the rest is kept
+// and saved after what the user edited, so a save loses no text.
+TEST_F(RichTextBoxTest, AFileTooLargeToShowKeepsItsUnshownTextThroughASave)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset128 A;}}";
+    QStringList lines;
+    for (int i = 0; i < kRtfMaxParagraphs + 5; ++i) {
+        rtf += "\\fs" + QByteArray::number(20 + i % 3) + " \\'93\\'fa" + QByteArray::number(i) + "\\par\r\n";
+        lines << QStringLiteral("日%1").arg(i);
+    }
+    rtf += '}';
+    Editor e;
+    e.setDefaultFormat(QStringLiteral("Meiryo UI"), 11, 255);
+    const RtfResult r = e.setRtf(rtf);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r.textOnly);
+    EXPECT_EQ(e.document()->blockCount(), kRtfMaxParagraphs);
+    EXPECT_EQ(e.text(), lines.join(QStringLiteral("\r\n")));
+    e.selectAll();
+    EXPECT_EQ(e.selColor(), 255) << "the shown text takes the default format";
+    EXPECT_EQ(e.selFontSize(), 11.0);
+
+    e.setSelStart(0);
+    Key(&e, Qt::Key_A, QStringLiteral("a"));
+    lines[0].prepend(QLatin1Char('a'));
+    EXPECT_EQ(e.text(), lines.join(QStringLiteral("\r\n")));
+    Editor back;
+    ASSERT_TRUE(back.setRtf(e.rtf()));
+    EXPECT_EQ(back.text(), e.text());
+    QTextDocument whole;
+    const RtfResult again = ReadRtf(e.rtf(), whole);
+    EXPECT_EQ(whole.toPlainText() + again.unshownText, lines.join(QLatin1Char('\n')));
+
+    e.setText(QStringLiteral("new"));
+    EXPECT_EQ(e.text(), QStringLiteral("new")) << "the unshown text belongs to the file it came from";
+}
+
 TEST_F(RichTextBoxTest, DoubleClickLeavesTheCaretAtTheClick)
 {
     Editor e;

@@ -183,6 +183,86 @@ TEST(RtfReader, FontNamesInUnicodeOrCp932Bytes)
     }
 }
 
+// n runs, each in a size of its own.
+QByteArray DistinctSizes(int n)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 A;}}";
+    for (int i = 0; i < n; ++i) rtf += "\\fs" + QByteArray::number(2 + i) + " x";
+    return rtf + '}';
+}
+
+QByteArray Lines(int n)
+{
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < n; ++i) rtf += "l" + QByteArray::number(i) + "\\par\r\n";
+    return rtf + '}';
+}
+
+QString LinesText(int from, int to)
+{
+    QStringList lines;
+    for (int i = from; i < to; ++i) lines << QStringLiteral("l%1").arg(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+TEST(RtfReader, PastTheBoundsReadsTheTextOnlyAndKeepsTheRest)
+{
+    // With its mark, a line of n - 1 characters reaches the bound of n.
+    const int n = kRtfMaxCharacters;
+    const QByteArray longLine(n - 1, 'a');
+    const QByteArray halfAsManyAt24Points(n / 2 - 1, 'b');
+    struct Case {
+        const char* name;
+        QByteArray rtf;
+        bool textOnly;
+        QString shown, unshown;  // "\n" between lines
+        double textOnlyPoints = 0;
+    };
+    const Case cases[] = {
+        {"formats at the bound", DistinctSizes(kRtfMaxFormats), false, QString(kRtfMaxFormats, QLatin1Char('x')), {}},
+        {"one format more", DistinctSizes(kRtfMaxFormats + 1), true, QString(kRtfMaxFormats + 1, QLatin1Char('x')), {}},
+        {"paragraphs at the bound", Lines(kRtfMaxParagraphs), false, LinesText(0, kRtfMaxParagraphs), {}},
+        {"one paragraph more", Lines(kRtfMaxParagraphs + 2), true, LinesText(0, kRtfMaxParagraphs),
+         QLatin1Char('\n') + LinesText(kRtfMaxParagraphs, kRtfMaxParagraphs + 2)},
+        {"characters at the bound", "{\\rtf1 " + longLine + "}", false, QString::fromLatin1(longLine), {}},
+        // The cut does not split the surrogate pair of an emoji.
+        {"a line too long", "{\\rtf1 " + longLine + "\\u-10179?\\u-8704?\\par c}", true,
+         QString::fromLatin1(longLine), QStringLiteral("😀\nc")},
+        {"24-point characters at the bound", "{\\rtf1\\fs48 " + halfAsManyAt24Points + "}", false,
+         QString::fromLatin1(halfAsManyAt24Points), {}},
+        {"one 24-point character more", "{\\rtf1\\fs48 " + halfAsManyAt24Points + "b}", true,
+         QString::fromLatin1(halfAsManyAt24Points + 'b'), {}},
+        {"text shown in 24 points", "{\\rtf1\\fs48 " + halfAsManyAt24Points + "bc}", true,
+         QString::fromLatin1(halfAsManyAt24Points + 'b'), QStringLiteral("c"), 24},
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        QTextCharFormat plain;
+        plain.setFontFamilies({QStringLiteral("Plain")});
+        if (c.textOnlyPoints > 0) plain.setFontPointSize(c.textOnlyPoints);
+        const RtfResult r = ReadRtf(c.rtf, doc, plain);
+        ASSERT_TRUE(r) << c.name;
+        EXPECT_EQ(r.textOnly, c.textOnly) << c.name;
+        EXPECT_TRUE(doc.toPlainText() == c.shown) << c.name << ": " << doc.toPlainText().size() << " characters shown";
+        EXPECT_EQ(r.unshownText.toStdString(), c.unshown.toStdString()) << c.name;
+        const bool plainFormat = ResolveRunFormat(doc.lastBlock().charFormat(), doc).family == QStringLiteral("Plain");
+        EXPECT_EQ(plainFormat, c.textOnly) << c.name << ": text only takes the given format";
+    }
+}
+
+TEST(RtfReader, RefusesAFileTooLargeToOpen)
+{
+    QByteArray huge = "{\\rtf1 ";
+    huge += QByteArray(kRtfMaxFileBytes, 'a');
+    huge += '}';
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("unchanged"));
+    const RtfResult r = ReadRtf(huge, doc);
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("大きすぎる"))) << r.error.toStdString();
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("unchanged"));
+}
+
 TEST(RtfReader, RefusesBrokenInputAndKeepsTheDocument)
 {
     const QByteArray good = ReadFileBytes(TestDataPath(QStringLiteral("rtf/richedit_cp932.rtf")));

@@ -1,0 +1,54 @@
+// The record and list readers on any bytes: the same bytes stand as every
+// record file and as a list file, and every record is read, including the
+// numbers just outside the file.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "core/ListFiles.h"
+#include "core/RecordFiles.h"
+#include "platform/Services.h"
+
+namespace {
+
+const char* const kRecordFiles[] = {"日記.dat", "添付画像.dat", "付箋メモ.dat", "記念日データ.dat", "ユーザー設定.dat"};
+
+template <class Record> void ReadEveryRecord(void (*open)(), const int& count)
+{
+    open();
+    Record record;
+    for (int n = 0; n <= count + 1; ++n) ReadRecord(n, record);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static QTemporaryDir folder;
+    SetProgramFolder(folder.path());
+    QDir().mkpath(RecordFilePath(QString()));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    CloseAllSlots();
+    for (const char* name : kRecordFiles) {
+        QFile f(RecordFilePath(QString::fromUtf8(name)));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) abort();
+    }
+    try {
+        ReadEveryRecord<DiaryRecord>(OpenDiaryDb, gDiaryRecCount);
+        ReadEveryRecord<PhotoRecord>(OpenPhotoDb, gPhotoRecCount);
+        ReadEveryRecord<MemoRecord>(OpenMemoDb, gMemoRecCount);
+        ReadEveryRecord<AnniversaryRecord>(OpenAnniversaryDb, gAnniversaryRecCount);
+        ReadEveryRecord<UserSettingRecord>(OpenUserSettingsFile, gUserSettingRecCount);
+    } catch (const FileRoutineError&) {
+        // A refused read is an answer, not a fault.
+    }
+    CloseAllSlots();
+    ReadListFile(RecordFilePath(QString::fromUtf8(kRecordFiles[0])));
+    return 0;
+}
