@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "core/AppStart.h"
+#include "app/AppStart.h"
 
 int main(int argc, char** argv)
 {

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "app/ShellRequests.h"
 #include "bench/BenchRatio.h"
 
 namespace {
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The windows' code asks the shell above it, as in the program.
+    InstallShellRequests();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

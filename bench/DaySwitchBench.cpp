@@ -4,12 +4,12 @@
 #include <QDate>
 #include <benchmark/benchmark.h>
 
+#include "app/MDIForm1.h"
+#include "app/StartUp.h"
 #include "bench/BenchData.h"
 #include "core/DayIndex.h"
-#include "core/MDIForm1.h"
 #include "core/SharedState.h"
 #include "core/SingleInstance.h"
-#include "core/StartUp.h"
 #include "diary/DaySelection.h"
 #include "platform/DateText.h"
 #include "platform/Services.h"

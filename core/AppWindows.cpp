@@ -4,22 +4,8 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
-#include <functional>
+#include <QtGlobal>
 #include <vector>
-
-#include "core/Form70.h"
-#include "core/Form72.h"
-#include "core/Form80.h"
-#include "core/MDIForm1.h"
-#include "daytexts/Form4.h"
-#include "daytexts/Form71.h"
-#include "diary/Form1.h"
-#include "diary/Form2.h"
-#include "diary/Form5.h"
-#include "diary/Form6.h"
-#include "diary/Form7.h"
-#include "maintenance/Form3.h"
 
 namespace {
 
@@ -36,30 +22,15 @@ std::vector<Loaded>& loadOrder()
     return order;
 }
 
-QPointer<MDIForm1>& frame()
+struct Frame {
+    QPointer<QWidget> widget;
+    FrameWindow* window = nullptr;
+};
+
+Frame& frame()
 {
-    static QPointer<MDIForm1> f;
+    static Frame f;
     return f;
-}
-
-enum class Kind { Child, Free, Hidden };
-
-template <class W>
-W& window(Kind kind)
-{
-    static QPointer<W> w;
-    if (!w) {
-        w = new W;
-        if (kind == Kind::Child && frame()) {
-            QMdiSubWindow* sub = frame()->mdiArea->addSubWindow(w, Qt::FramelessWindowHint);
-            sub->hide();
-        } else if (kind == Kind::Free && frame()) {
-            w->setParent(frame(), Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        }
-        w->hide();
-        loadOrder().push_back({w.data(), [] { w.clear(); }});
-    }
-    return *w;
 }
 
 QWidget* shownPart(const QWidget& w)
@@ -75,24 +46,34 @@ void destroy(QWidget* w)
 
 }  // namespace
 
-MDIForm1& mdiForm1()
-{
-    if (!frame()) frame() = new MDIForm1;
-    return *frame();
-}
-bool MDIForm1Exists() { return !frame().isNull(); }
+bool FrameExists() { return !frame().widget.isNull(); }
 
-Form1& form1() { return window<Form1>(Kind::Child); }
-Form2& form2() { return window<Form2>(Kind::Child); }
-Form3& form3() { return window<Form3>(Kind::Child); }
-Form4& form4() { return window<Form4>(Kind::Child); }
-Form5& form5() { return window<Form5>(Kind::Free); }
-Form6& form6() { return window<Form6>(Kind::Free); }
-Form7& form7() { return window<Form7>(Kind::Free); }
-Form70& form70() { return window<Form70>(Kind::Child); }
-Form71& form71() { return window<Form71>(Kind::Free); }
-Form72& form72() { return window<Form72>(Kind::Child); }
-Form80& form80() { return window<Form80>(Kind::Hidden); }
+void SetFrame(FrameWindow& f)
+{
+    frame().widget = &f.frameWidget();
+    frame().window = &f;
+}
+
+FrameWindow& TheFrame()
+{
+    if (!FrameExists()) {
+        if (!gCreateFrame) qFatal("The frame window was asked for, but no shell creates one.");
+        SetFrame(gCreateFrame());
+    }
+    return *frame().window;
+}
+
+void RegisterLoadedWindow(QWidget& w, WindowKind kind, std::function<void()> forget)
+{
+    if (kind == WindowKind::Child && FrameExists()) {
+        QMdiSubWindow* sub = frame().window->childArea().addSubWindow(&w, Qt::FramelessWindowHint);
+        sub->hide();
+    } else if (kind == WindowKind::Free && FrameExists()) {
+        w.setParent(frame().widget, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    }
+    w.hide();
+    loadOrder().push_back({&w, std::move(forget)});
+}
 
 void ShowWindowMaximised(QWidget& w)
 {
@@ -143,11 +124,11 @@ void UnloadAllWindows()
         }
         l.forget();
     }
-    if (frame()) {
-        frame()->unloadingAll = true;
-        frame()->hide();
-        frame()->deleteLater();
-        frame().clear();
+    if (FrameExists()) {
+        frame().window->markUnloadingAll();
+        frame().widget->hide();
+        frame().widget->deleteLater();
+        frame() = {};
     }
 }
 
@@ -159,5 +140,6 @@ void DestroyAllWindows()
         if (l.widget) destroy(l.widget);
         l.forget();
     }
-    delete frame().data();
+    delete frame().widget.data();
+    frame() = {};
 }

@@ -1,34 +1,62 @@
 #pragma once
 // The program's windows, created on first use (as hiding a window that does
 // not exist yet creates it), and the showing and hiding of child windows.
+// Each window's header declares its accessor (form1() in diary/Form1.h, ...),
+// defined beside the window through LoadedWindow.
+#include <QPointer>
+#include <functional>
+
+class QMdiArea;
+class QString;
 class QWidget;
-class MDIForm1;
-class Form1;
-class Form2;
-class Form3;
-class Form4;
-class Form5;
-class Form6;
-class Form7;
-class Form70;
-class Form71;
-class Form72;
-class Form80;
 
-MDIForm1& mdiForm1();
-Form1& form1();
-Form2& form2();
-Form3& form3();
-Form4& form4();
-Form5& form5();
-Form6& form6();
-Form7& form7();
-Form70& form70();
-Form71& form71();
-Form72& form72();
-Form80& form80();
+// The frame window as the windows below the shell see it. The frame itself
+// (MDIForm1) belongs to the shell, above every subsystem.
+class FrameWindow {
+public:
+    virtual QWidget& frameWidget() = 0;
+    virtual QMdiArea& childArea() = 0;
+    // Outer place and width in twips, as the window system places it.
+    virtual int leftTwips() const = 0;
+    virtual int topTwips() const = 0;
+    virtual int widthTwips() const = 0;
+    // The side menu's quit button, which the work windows keep at the
+    // frame's right edge as they resize.
+    virtual QWidget* quitButton() const = 0;
+    // Writes the mouse-help line.
+    virtual void showHelpText(const QString& text) = 0;
+    // The frame's close during UnloadAllWindows must not start it again.
+    virtual void markUnloadingAll() = 0;
 
-bool MDIForm1Exists();
+protected:
+    ~FrameWindow() = default;
+};
+
+// The frame, created on first use: the shell sets how (at start-up).
+inline std::function<FrameWindow&()> gCreateFrame;
+FrameWindow& TheFrame();
+bool FrameExists();
+// The shell registers the frame it has created.
+void SetFrame(FrameWindow& frame);
+
+// How a window is placed when it is loaded: in the frame's area, as a free
+// window over the frame, or never shown.
+enum class WindowKind { Child, Free, Hidden };
+// Places a window just created, hides it and remembers it in load order;
+// `forget` lets its accessor create a new one after it is unloaded.
+void RegisterLoadedWindow(QWidget& window, WindowKind kind, std::function<void()> forget);
+
+// The one window of class W, created on first use.
+template <class W>
+W& LoadedWindow(WindowKind kind)
+{
+    static QPointer<W> w;
+    if (!w) {
+        w = new W;
+        RegisterLoadedWindow(*w, kind, [] { w.clear(); });
+    }
+    return *w;
+}
 
 // A child window of the frame in front, maximised; a free window shown.
 void ShowWindowMaximised(QWidget& window);

@@ -8,7 +8,7 @@
 
 #include "core/ListFiles.h"
 #include "core/Messages.h"
-#include "core/StartUp.h"
+#include "core/StartupFailure.h"
 #include "platform/Services.h"
 
 // The working folder holds "new/" (the set being built), "old/" (the live

@@ -1,5 +1,6 @@
 #include "core/Form70.h"
 
+#include "core/AppWindows.h"
 #include "platform/Controls.h"
 #include "platform/Twips.h"
 
@@ -50,3 +51,5 @@ void Form70::resizeEvent(QResizeEvent*)
 {
     Form_Resize();
 }
+
+Form70& form70() { return LoadedWindow<Form70>(WindowKind::Child); }

@@ -35,3 +35,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
 };
+
+// The one Form70, created on first use.
+Form70& form70();

@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 
+#include "core/AppWindows.h"
 #include "platform/Twips.h"
 
 Form72::Form72()
@@ -21,3 +22,5 @@ void Form72::resizeEvent(QResizeEvent*)
     Picture1->setGeometry(rect());
     コメント表示->setGeometry(0, height() * 2 / 3, width(), TwipsToPx(600));
 }
+
+Form72& form72() { return LoadedWindow<Form72>(WindowKind::Child); }

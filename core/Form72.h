@@ -14,3 +14,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
 };
+
+// The one Form72, created on first use.
+Form72& form72();

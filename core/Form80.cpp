@@ -3,6 +3,8 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 
+#include "core/AppWindows.h"
+
 Form80::Form80()
 {
     // Stored as :/pictures/store/<index>.png.
@@ -19,3 +21,5 @@ QPixmap Form80::Image1(int index) const
 {
     return pictures_.value(index);
 }
+
+Form80& form80() { return LoadedWindow<Form80>(WindowKind::Hidden); }

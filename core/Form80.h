@@ -13,3 +13,6 @@ public:
 private:
     QMap<int, QPixmap> pictures_;
 };
+
+// The one Form80, created on first use.
+Form80& form80();

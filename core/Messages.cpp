@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "core/AppWindows.h"
-#include "core/MDIForm1.h"
 #include "platform/Services.h"
 
 QString JoinMessageLines()
@@ -183,5 +182,5 @@ void DoEvents(WaitMode mode)
 
 void ShowMouseHelp(const QString& text)
 {
-    mdiForm1().showHelpText(text);
+    TheFrame().showHelpText(text);
 }

@@ -7,14 +7,10 @@
 #include "core/FileRoutines.h"
 #include "core/Form70.h"
 #include "core/Messages.h"
-#include "core/PageTabs.h"
 #include "core/RecordFiles.h"
 #include "core/SharedState.h"
-#include "core/StartUp.h"
+#include "core/ShellRequests.h"
 #include "core/TextRoutines.h"
-#include "daytexts/Form71.h"
-#include "diary/EntryFiles.h"
-#include "diary/EntryOverview.h"
 #include "platform/Controls.h"
 #include "platform/DateText.h"
 #include "platform/Services.h"
@@ -322,7 +318,7 @@ void LoadSettingsGrid()
     }
     for (int r = 1; r <= 17; ++r) RenderSettingValue(r);
     for (int r = 1; r <= 17; ++r) gSettingValues[r] = g.text(r, kColStored);
-    form71().Label4->setText(gSettingValues[17]);
+    gSettingsLinks.showBirthday(gSettingValues[17]);
     if (!problems.isEmpty()) tellDamagedSettingsFile(problems);
 }
 
@@ -333,7 +329,7 @@ bool ユーザー設定保存()
     if (gMsgAnswer != Msg::Yes) return false;
     // The reload replaces the open entry: it is written before anything else,
     // and when it cannot be, the settings are neither written nor reloaded.
-    if (!SaveDiaryEntry()) return false;
+    if (!gSettingsLinks.saveOpenEntry()) return false;
     bool written = false;
     try {
         QString start;
@@ -345,13 +341,13 @@ bool ユーザー設定保存()
             w.コメント表示->show();
             DoEvents();
             RebuildDiaryRecordFile();
-            EmptyEntryOverview();
+            gSettingsLinks.emptyEntryList();
             WaitSeconds(0.2);
             w.コメント表示->hide();
         }
         gSettingsChangeCount = 0;
-        SelectMenuTab(1);
-        StartApplication();
+        gShell.selectMenuTab(1);
+        gShell.startApplication();
     } catch (const FileRoutineError& e) {
         ShowSubroutineError(kSavePlace, e.error);
     } catch (const std::exception& e) {

@@ -6,9 +6,6 @@
 #include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "core/TextRoutines.h"
-#include "diary/DaySelection.h"
-#include "diary/Form2.h"
-#include "maintenance/Form3.h"
 #include "platform/Controls.h"
 #include "platform/DateText.h"
 #include "platform/Services.h"
@@ -249,8 +246,7 @@ void Form70::Command3_Click()
     AskToSaveUserSettings();
     gSettingsChangeCount = 0;
     HideWindow(form70());
-    HideWindow(form2());
-    ShowWindowMaximised(form3());
+    gSettingsLinks.leaveSettings();
 }
 
 void Form70::Command4_Click()

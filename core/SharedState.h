@@ -53,6 +53,11 @@ inline IndexedArray<QString, 1, 42> gCalendarCellDates;
 inline IndexedArray<CalendarCellPos, 1, 42> gCalendarCellPos;
 inline int gSelectedCell = 0;
 
+// The mouse row and column of a grid (calendar, settings, anniversaries) at
+// its last mouse-down.
+inline int gGridMouseRow = -1;
+inline int gGridMouseCol = -1;
+
 // The name of the developer's computer; developer mode is on when the
 // computer's name equals it. Stored in DataCabinet/開発者設定.ini.
 inline QString gDeveloperMachineName = QStringLiteral("MIRUN-DESKA");

@@ -60,9 +60,3 @@ struct PeriodYears {
     int end = 0;
 };
 PeriodYears AnniversaryPeriodYears();
-
-// The editor window: hides the diary page and shows the list to edit.
-void OpenFamilyAnniversaryEditor();
-void SetupFamilyAnniversaryGrid();
-// The settings hub's family anniversaries button.
-void ShowFamilyAnniversariesWindow();

@@ -2,11 +2,10 @@
 
 #include "core/AppWindows.h"
 #include "core/Messages.h"
-#include "core/PageTabs.h"
 #include "core/SharedState.h"
 #include "core/ShellOpen.h"
+#include "core/ShellRequests.h"
 #include "daytexts/Numerology.h"
-#include "diary/Form1.h"
 #include "platform/Controls.h"
 #include "platform/WidgetEvents.h"
 
@@ -64,14 +63,14 @@ void Form71::Command2_Click()
 {
     StopNumerologyTyping();
     HideWindow(*this);
-    SelectMenuTab(PageTabDiary);
+    gShell.selectMenuTab(PageTabDiary);
 }
 
 void Form71::Command3_Click()
 {
     if (openingPage) return;
     openingPage = true;
-    QLabel* notice = form1().コメント表示;
+    QLabel* notice = gDiaryPageNotice();
     notice->setText(QStringLiteral("環月数秘のサイトにアクセスします。"));
     notice->show();
     notice->raise();
@@ -95,3 +94,5 @@ void Form71::Form_MouseMove()
 {
     ShowMouseHelp(QString());
 }
+
+Form71& form71() { return LoadedWindow<Form71>(WindowKind::Free); }

@@ -3,7 +3,6 @@
 #include <QSettings>
 
 #include "core/AppWindows.h"
-#include "core/MDIForm1.h"
 #include "core/Messages.h"
 #include "core/SharedState.h"
 #include "daytexts/Form71.h"
@@ -164,7 +163,7 @@ void OpenNumerologyWindow()
     ShowWindow(w);
     w.raise();
     DoEvents();
-    const MDIForm1& frame = mdiForm1();
+    const FrameWindow& frame = TheFrame();
     w.move(TwipsToPx(frame.leftTwips() + 1800), TwipsToPx(frame.topTwips() + 1800));
     ShowNumerology();
 }

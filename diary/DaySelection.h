@@ -3,10 +3,6 @@
 class Form1;
 class QDate;
 
-// The calendar grid's mouse row and column at the last mouse-down.
-inline int gGridMouseRow = -1;
-inline int gGridMouseCol = -1;
-
 // Creates the year and month arrows and the this-month / next-month buttons
 // on the calendar side and wires the calendar's handlers.
 void CreateCalendarNavigation(Form1& page);

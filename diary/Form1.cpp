@@ -1,13 +1,15 @@
 #include "diary/Form1.h"
 
+#include "core/AppWindows.h"
 #include "core/Messages.h"
-#include "core/PageTabs.h"
-#include "daytexts/BirthdayPanel.h"
+#include "core/ShellRequests.h"
+#include "diary/BirthdayPanel.h"
 #include "diary/Calendar.h"
 #include "diary/DayPhotos.h"
 #include "diary/EntryToolbar.h"
 #include "diary/MemoPanel.h"
 #include "diary/PageFrame.h"
+#include "diary/PageTabStrip.h"
 #include "platform/Twips.h"
 #include "platform/WidgetEvents.h"
 
@@ -32,10 +34,10 @@ Form1::Form1()
         // click would select the tab twice.
         Label1[i]->setAttribute(Qt::WA_NoMousePropagation);
         OnClick(Label1[i], [i] {
-            SelectMenuTab(i);
+            gShell.selectMenuTab(i);
             DoEvents();
         });
-        OnClick(Picture1[i], [i] { SelectMenuTab(i); });
+        OnClick(Picture1[i], [i] { gShell.selectMenuTab(i); });
         OnMouseMove(Label1[i], [i](const MouseArgs&) { ShowMenuTabHint(i); });
         OnMouseMove(Picture1[i], [i](const MouseArgs&) { ShowMenuTabHint(i); });
     }
@@ -106,3 +108,5 @@ void Form1::placeNotice(const QWidget* over)
     const int height = TwipsToPx(465);
     コメント表示->setGeometry(area.left(), area.center().y() - height / 2, area.width(), height);
 }
+
+Form1& form1() { return LoadedWindow<Form1>(WindowKind::Child); }

@@ -163,3 +163,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 };
+
+// The one Form1, created on first use.
+Form1& form1();

@@ -6,10 +6,9 @@
 #include <cmath>
 
 #include "core/AppWindows.h"
-#include "core/MDIForm1.h"
 #include "core/Messages.h"
-#include "core/PageTabs.h"
 #include "core/SharedState.h"
+#include "core/ShellRequests.h"
 #include "diary/EntryOverview.h"
 #include "diary/EntrySearch.h"
 #include "diary/Form1.h"
@@ -174,7 +173,7 @@ void Form2::Command2_Click()
     WhenEntrySearchIdle([this] {
         HideWindow(*this);
         ShowWindowMaximised(form1());
-        SelectMenuTab(PageTabDiary);
+        gShell.selectMenuTab(PageTabDiary);
     });
 }
 
@@ -214,11 +213,13 @@ void Form2::showEvent(QShowEvent* event)
 void Form2::resizeEvent(QResizeEvent*)
 {
     // The frame's quit button keeps its place at the frame's right edge.
-    if (MDIForm1Exists()) {
-        PictureBox* quit = mdiForm1().Picture3[3];
-        quit->move(TwipsToPx(mdiForm1().widthTwips() - 1600), quit->y());
+    if (FrameExists()) {
+        QWidget* quit = TheFrame().quitButton();
+        quit->move(TwipsToPx(TheFrame().widthTwips() - 1600), quit->y());
     }
     const int w = PxToTwips(width()) - 2 * kGridLeft - 300;
     const int h = PxToTwips(height()) - kGridTop - 700;
     if (w > 0 && h > 0) PlaceTwips(VSFlexGrid1, kGridLeft, kGridTop, w, h);
 }
+
+Form2& form2() { return LoadedWindow<Form2>(WindowKind::Child); }

@@ -51,3 +51,6 @@ private:
     void connectHandlers();
     int openRow_ = 0;
 };
+
+// The one Form2, created on first use.
+Form2& form2();

@@ -147,3 +147,5 @@ void OpenPhotoViewer(int slot)
     viewer.Command3->setEnabled(gDayPhotoCount > 1);
     bringToFront(viewer);
 }
+
+Form5& form5() { return LoadedWindow<Form5>(WindowKind::Free); }

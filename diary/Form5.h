@@ -39,5 +39,8 @@ private:
     ViewerLayout layout_;
 };
 
+// The one Form5, created on first use.
+Form5& form5();
+
 // A plain click on photo slot 1..4 of the diary page.
 void OpenPhotoViewer(int slot);

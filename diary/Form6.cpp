@@ -237,3 +237,5 @@ void Form6::RichTextBox1_MouseMove(const MouseArgs& mouse)
 {
     ShowMouseHelp(PaletteEditorHelpText(mouse.y));
 }
+
+Form6& form6() { return LoadedWindow<Form6>(WindowKind::Free); }

@@ -52,3 +52,6 @@ private:
     void wireEvents();
     void endWithLineBreak();
 };
+
+// The one Form6, created on first use.
+Form6& form6();

@@ -66,3 +66,5 @@ void OpenEntryViewer(const QDate& date)
     else
         text->clear();
 }
+
+Form7& form7() { return LoadedWindow<Form7>(WindowKind::Free); }

@@ -22,6 +22,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 };
 
+// The one Form7, created on first use.
+Form7& form7();
+
 // Shows the viewer in front with that day's entry, or with an empty text
 // when the day has none.
 void OpenEntryViewer(const QDate& date);

@@ -5,10 +5,9 @@
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
 #include "core/FileRoutines.h"
-#include "core/MDIForm1.h"
 #include "core/Messages.h"
 #include "core/SharedState.h"
-#include "daytexts/DayTextLabels.h"
+#include "diary/DayTextLabels.h"
 #include "diary/Form1.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
@@ -150,9 +149,9 @@ void Form1::resizeEvent(QResizeEvent* event)
 
 void Form1::Form_Resize()
 {
-    if (MDIForm1Exists()) {
-        MDIForm1& frame = mdiForm1();
-        setLeftTwips(frame.Picture3[3], frame.widthTwips() - 1600);
+    if (FrameExists()) {
+        FrameWindow& frame = TheFrame();
+        setLeftTwips(frame.quitButton(), frame.widthTwips() - 1600);
     }
     const EditorSideLayout fitted = FitEditorSide(PxToTwips(width()), currentEditorSide(*this));
     setWidthTwips(Frame3, fitted.frame3Width);

@@ -2,7 +2,6 @@
 
 #include "core/AppWindows.h"
 #include "core/FileRoutines.h"
-#include "core/MDIForm1.h"
 #include "core/Messages.h"
 #include "diary/EntryToolbar.h"
 #include "diary/Form1.h"
@@ -79,7 +78,7 @@ void Form1_Command3_Click()
     LoadTemplateText();
     FillFontBox(palette.Combo1);
     FillSizeBox(palette.Combo2);
-    const MDIForm1& frame = mdiForm1();
+    const FrameWindow& frame = TheFrame();
     palette.move(TwipsToPx(frame.leftTwips() + 2500), TwipsToPx(frame.topTwips() + 2500));
     ShowWindowMaximised(form1());
 }

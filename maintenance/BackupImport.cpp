@@ -7,7 +7,7 @@
 #include "core/FileRoutines.h"
 #include "core/Messages.h"
 #include "core/RecordFiles.h"
-#include "core/StartUp.h"
+#include "core/ShellRequests.h"
 #include "diary/EntryFiles.h"
 #include "diary/EntryOverview.h"
 #include "maintenance/Backup.h"
@@ -101,7 +101,7 @@ ImportEnd tellImportNotDone(const DataSwapOutcome& out)
               QStringLiteral("プログラムを終了します。次の起動時に元のデータに戻します。")},
              Msg::OKOnly | Msg::Critical);
     // Going on would work on a mixed set of data folders.
-    MDIForm1_MDIForm_Unload();
+    gShell.unloadAll();
     return ImportEnd::Quitting;
 }
 
@@ -144,7 +144,7 @@ void importOnce()
     hub.Label5->hide();
     if (end != ImportEnd::Imported) return;
     EmptyEntryOverview();
-    ReloadAfter(QStringLiteral("インポートは完了しましたが、"));
+    gShell.reloadAfter(QStringLiteral("インポートは完了しましたが、"));
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 #include "core/Form70.h"
 #include "core/Messages.h"
 #include "core/SharedState.h"
-#include "core/StartUp.h"
+#include "core/ShellRequests.h"
 #include "daytexts/FamilyAnniversaries.h"
+#include "maintenance/Form4.h"
 #include "maintenance/HubSupport.h"
 #include "maintenance/Maintenance.h"
 #include "platform/WidgetEvents.h"
@@ -99,7 +100,7 @@ void Form3::Command11_Click()
 
 void Form3::Command17_Click()
 {
-    HideWorkForms();
+    gShell.hideWorkForms();
     hideFrames();
     OpenFamilyAnniversaryEditor();
 }
@@ -115,3 +116,5 @@ void Form3::Command10_Click()
     hideFrames();
     ImportBackup();
 }
+
+Form3& form3() { return LoadedWindow<Form3>(WindowKind::Child); }

@@ -79,6 +79,9 @@ private:
     void hideFrames();
 };
 
+// The one Form3, created on first use.
+Form3& form3();
+
 // Built with the window: the controls of each frame and their events.
 void CreateFontFrame(Form3& f);
 void CreateQuickButtonFrame(Form3& f);

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "core/AppStart.h"
+#include "app/AppStart.h"
 #include "platform/Services.h"
 
 int main(int argc, char** argv)

@@ -6,8 +6,8 @@
 #include <map>
 #include <sys/stat.h>
 
+#include "app/StartUp.h"
 #include "core/DataSwap.h"
-#include "core/StartUp.h"
 #include "tests/support/TestDoubles.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QMap>
 
+#include "app/MDIForm1.h"
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
 #include "core/Form72.h"
-#include "core/MDIForm1.h"
 #include "core/RecordFiles.h"
 #include "core/SharedState.h"
 #include "tests/support/TestDoubles.h"

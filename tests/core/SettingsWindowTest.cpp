@@ -6,9 +6,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/MDIForm1.h"
 #include "core/AppWindows.h"
 #include "core/Form70.h"
-#include "core/MDIForm1.h"
 #include "core/Messages.h"
 #include "core/SettingsTable.h"
 #include "core/SettingsWindow.h"

@@ -2,8 +2,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "app/MDIForm1.h"
 #include "core/AppWindows.h"
-#include "core/MDIForm1.h"
 #include "core/Messages.h"
 #include "core/SharedState.h"
 #include "daytexts/Form71.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "diary/Form1.h"
 #include "platform/Controls.h"
 #include "tests/diary/CalendarTestFixture.h"
 

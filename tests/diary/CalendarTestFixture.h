@@ -6,9 +6,9 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include "app/MDIForm1.h"
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
-#include "core/MDIForm1.h"
 #include "core/Messages.h"
 #include "core/SharedState.h"
 #include "daytexts/Anniversaries.h"

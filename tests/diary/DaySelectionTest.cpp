@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/Messages.h"
+#include "core/SharedState.h"
 #include "daytexts/TextTables.h"
 #include "diary/DaySelection.h"
+#include "diary/Form1.h"
 #include "platform/Controls.h"
 #include "tests/diary/CalendarTestFixture.h"
 

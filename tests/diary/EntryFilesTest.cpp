@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "diary/Form1.h"
 #include "diary/Form6.h"
 #include "platform/Cp932.h"
 #include "tests/diary/EntryTestFixture.h"

@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include "app/MDIForm1.h"
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
-#include "core/MDIForm1.h"
 #include "core/SharedState.h"
 #include "diary/EntryOverview.h"
 #include "diary/Form2.h"

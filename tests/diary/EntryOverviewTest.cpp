@@ -1,11 +1,13 @@
+#include "app/MDIForm1.h"
 #include "diary/EntryOverview.h"
 
 #include <QTextCursor>
 
-#include "core/PageTabs.h"
-#include "core/StartUp.h"
+#include "app/PageTabs.h"
+#include "app/StartUp.h"
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
+#include "diary/Form2.h"
 #include "tests/diary/EntryListFixture.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "diary/EntrySearch.h"
 
+#include "diary/Form2.h"
 #include "tests/diary/EntryListFixture.h"
 
 namespace {

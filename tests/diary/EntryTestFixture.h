@@ -4,10 +4,10 @@
 #include <QDate>
 #include <QTextCursor>
 
+#include "app/StartUp.h"
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
 #include "core/SharedState.h"
-#include "core/StartUp.h"
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
 #include "platform/DateText.h"

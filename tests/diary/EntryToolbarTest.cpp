@@ -3,9 +3,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "diary/EntryToolbar.h"
-#include "core/MDIForm1.h"
+#include "app/MDIForm1.h"
 #include "core/Messages.h"
+#include "diary/EntryToolbar.h"
 #include "diary/Form6.h"
 #include "tests/diary/EntryTestFixture.h"
 

@@ -1,8 +1,10 @@
+#include "app/MDIForm1.h"
+#include "diary/Form2.h"
 #include "diary/Form7.h"
 
 #include <QMouseEvent>
 
-#include "core/PageTabs.h"
+#include "app/PageTabs.h"
 #include "diary/Form1.h"
 #include "tests/diary/EntryListFixture.h"
 

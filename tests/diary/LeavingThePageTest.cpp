@@ -10,12 +10,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "core/MDIForm1.h"
+#include "app/MDIForm1.h"
+#include "app/PageTabs.h"
 #include "core/Messages.h"
-#include "core/PageTabs.h"
 #include "core/SettingsTable.h"
 #include "daytexts/Form71.h"
 #include "diary/Calendar.h"
+#include "diary/Form1.h"
 #include "diary/Form2.h"
 #include "maintenance/Form3.h"
 #include "maintenance/QuickButtons.h"

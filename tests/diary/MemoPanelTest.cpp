@@ -1,3 +1,4 @@
+#include "diary/Form1.h"
 #include "diary/MemoPanel.h"
 #include "platform/Controls.h"
 #include "platform/Cp932.h"

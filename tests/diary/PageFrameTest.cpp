@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QMouseEvent>
 
+#include "app/MDIForm1.h"
 #include "core/AppWindows.h"
-#include "core/MDIForm1.h"
 #include "core/Messages.h"
 #include "core/RecordFiles.h"
 #include "core/SharedState.h"

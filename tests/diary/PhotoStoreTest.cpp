@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "diary/DayPhotos.h"
+#include "diary/Form1.h"
 #include "diary/PhotoStore.h"
 #include "platform/Cp932.h"
 #include "platform/Twips.h"

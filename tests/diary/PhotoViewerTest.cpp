@@ -1,11 +1,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/MDIForm1.h"
+#include "core/Messages.h"
 #include "diary/DayPhotos.h"
+#include "diary/Form1.h"
 #include "diary/Form5.h"
 #include "diary/PhotoStore.h"
-#include "core/MDIForm1.h"
-#include "core/Messages.h"
 #include "platform/Twips.h"
 #include "tests/diary/PhotoMemoFixture.h"
 #include "tests/support/PointerInput.h"

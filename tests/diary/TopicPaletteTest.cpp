@@ -6,8 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/MDIForm1.h"
 #include "core/FileRoutines.h"
-#include "core/MDIForm1.h"
 #include "core/Messages.h"
 #include "diary/Form6.h"
 #include "diary/TopicPalette.h"

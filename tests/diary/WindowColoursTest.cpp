@@ -1,7 +1,9 @@
 #include <QCoreApplication>
 #include <QPushButton>
 
+#include "app/MDIForm1.h"
 #include "diary/Form1.h"
+#include "diary/Form2.h"
 #include "diary/Form5.h"
 #include "diary/Form7.h"
 #include "tests/diary/EntryListFixture.h"

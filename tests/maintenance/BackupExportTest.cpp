@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include "core/SingleInstance.h"
+#include "maintenance/Form3.h"
 #include "tests/maintenance/BackupTestFixture.h"
 
 class ExportTest : public BackupTest {

@@ -2,16 +2,17 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "app/StartUp.h"
 #include "core/DataSwap.h"
 #include "core/DayIndex.h"
 #include "core/FileRoutines.h"
 #include "core/RecordFiles.h"
 #include "core/SharedState.h"
 #include "core/SingleInstance.h"
-#include "core/StartUp.h"
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
 #include "diary/MemoPanel.h"
+#include "maintenance/Form3.h"
 #include "tests/maintenance/BackupTestFixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <initializer_list>
 
+#include "app/MDIForm1.h"
 #include "core/AppWindows.h"
-#include "core/MDIForm1.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Form3.h"
 #include "maintenance/Maintenance.h"

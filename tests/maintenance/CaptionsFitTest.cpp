@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "app/MDIForm1.h"
+#include "app/StartUp.h"
 #include "core/AppWindows.h"
-#include "core/MDIForm1.h"
 #include "core/Messages.h"
-#include "core/StartUp.h"
 #include "tests/support/TestDoubles.h"
 
 namespace {

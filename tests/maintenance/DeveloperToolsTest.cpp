@@ -1,9 +1,9 @@
 #include <QDir>
 #include <QTest>
 
+#include "app/MDIForm1.h"
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
-#include "core/MDIForm1.h"
 #include "core/RecordFiles.h"
 #include "core/SharedState.h"
 #include "maintenance/Form3.h"

@@ -2,8 +2,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include "app/MDIForm1.h"
 #include "core/AppWindows.h"
-#include "core/MDIForm1.h"
 #include "diary/Form1.h"
 #include "diary/Form6.h"
 #include "maintenance/FontLists.h"

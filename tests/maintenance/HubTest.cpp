@@ -3,9 +3,9 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+#include "app/MDIForm1.h"
 #include "core/AppWindows.h"
 #include "core/Form70.h"
-#include "core/MDIForm1.h"
 #include "maintenance/Form3.h"
 #include "tests/support/PointerInput.h"
 #include "tests/support/TestDoubles.h"

@@ -2,8 +2,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include "app/MDIForm1.h"
 #include "core/AppWindows.h"
-#include "core/MDIForm1.h"
 #include "maintenance/Form3.h"
 #include "tests/support/TestDoubles.h"
 

@@ -1,10 +1,11 @@
 #include <QFile>
 #include <QTest>
 
-#include "core/MDIForm1.h"
+#include "app/MDIForm1.h"
+#include "diary/Form1.h"
+#include "diary/PhotoStore.h"
 #include "maintenance/Form3.h"
 #include "maintenance/Maintenance.h"
-#include "diary/PhotoStore.h"
 #include "platform/Cp932.h"
 #include "tests/diary/PhotoMemoFixture.h"
 

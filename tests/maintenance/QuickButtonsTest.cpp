@@ -1,8 +1,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include "app/MDIForm1.h"
 #include "core/AppWindows.h"
-#include "core/MDIForm1.h"
 #include "diary/Form1.h"
 #include "maintenance/Form3.h"
 #include "maintenance/QuickButtons.h"

@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "core/AppStart.h"
+#include "platform/QtSetup.h"
 
 void InitTowaResources();
 

@@ -7,14 +7,13 @@
 #include <QPainterPath>
 #include <QTextCursor>
 
-#include "core/AppStart.h"
+#include "app/AppStart.h"
+#include "app/MDIForm1.h"
+#include "app/PageTabs.h"
 #include "core/AppWindows.h"
 #include "core/Form70.h"
-#include "core/MDIForm1.h"
-#include "core/PageTabs.h"
 #include "core/SharedState.h"
 #include "daytexts/FamilyAnniversaries.h"
-#include "daytexts/Form4.h"
 #include "daytexts/Form71.h"
 #include "diary/Calendar.h"
 #include "diary/Form1.h"
@@ -23,6 +22,7 @@
 #include "diary/Form6.h"
 #include "diary/Form7.h"
 #include "maintenance/Form3.h"
+#include "maintenance/Form4.h"
 #include "platform/DateText.h"
 #include "platform/FlexGrid.h"
 #include "platform/RichTextBox.h"

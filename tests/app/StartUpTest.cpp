@@ -10,15 +10,16 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
-#include "core/AppStart.h"
+#include "app/AppStart.h"
+#include "app/MDIForm1.h"
+#include "app/StartUp.h"
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
-#include "core/MDIForm1.h"
 #include "core/Messages.h"
 #include "core/SharedState.h"
 #include "core/SingleInstance.h"
-#include "core/StartUp.h"
 #include "diary/Form1.h"
+#include "platform/QtSetup.h"
 #include "tests/support/TestDoubles.h"
 
 class StartUpTest : public DiaryTest {

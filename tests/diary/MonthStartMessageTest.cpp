@@ -5,8 +5,8 @@
 
 #include "core/AppWindows.h"
 #include "core/SharedState.h"
-#include "daytexts/MonthStartMessage.h"
 #include "diary/Form1.h"
+#include "diary/MonthStartMessage.h"
 #include "platform/Twips.h"
 #include "tests/support/TestDoubles.h"
 

@@ -5,18 +5,18 @@
 
 #include "core/Form80.h"
 #include "core/RecordFiles.h"
-#include "daytexts/BirthdayPanel.h"
 #include "daytexts/Form71.h"
 #include "daytexts/Numerology.h"
+#include "diary/BirthdayPanel.h"
 #include "platform/Twips.h"
 #include <QDir>
 #include <QTextCursor>
 
+#include "app/MDIForm1.h"
+#include "app/StartUp.h"
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
-#include "core/MDIForm1.h"
 #include "core/SharedState.h"
-#include "core/StartUp.h"
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
 #include "tests/support/PointerInput.h"

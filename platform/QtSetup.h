@@ -1,11 +1,6 @@
 #pragma once
+// The settings of Qt that every run of the program and of its tests needs.
 
-#include <optional>
-
-// Everything main() needs before the event loop: resources, font names,
-// the frame and its start-up. The exit code when this process must end at
-// once.
-std::optional<int> StartDiaryProcess();
 // The Windows font names of the stored entries, shown with the installed
 // Japanese fonts.
 void InstallFontSubstitutions();

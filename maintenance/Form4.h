@@ -50,3 +50,12 @@ private:
     bool refuseInvalidDates(const QList<AnniversaryRow>& rows);
     void redrawCalendar();
 };
+
+// The one Form4, created on first use.
+Form4& form4();
+
+// The editor window: hides the diary page and shows the list to edit.
+void OpenFamilyAnniversaryEditor();
+void SetupFamilyAnniversaryGrid();
+// The settings hub's family anniversaries button.
+void ShowFamilyAnniversariesWindow();

@@ -1,11 +1,11 @@
-#include "daytexts/Form4.h"
+#include "maintenance/Form4.h"
 
 #include <QLabel>
 
 #include "core/AppWindows.h"
 #include "core/FileRoutines.h"
-#include "core/MDIForm1.h"
 #include "core/Messages.h"
+#include "core/SharedState.h"
 #include "core/TextRoutines.h"
 #include "daytexts/Anniversaries.h"
 #include "diary/Calendar.h"
@@ -276,9 +276,9 @@ void Form4::Command1_Click()
 
 void Form4::Form_Resize()
 {
-    if (!MDIForm1Exists()) return;
-    MDIForm1& frame = mdiForm1();
-    QWidget* quit = frame.Picture3[3];
+    if (!FrameExists()) return;
+    FrameWindow& frame = TheFrame();
+    QWidget* quit = frame.quitButton();
     if (quit) quit->move(TwipsToPx(frame.widthTwips() - 1600), quit->y());
     const int height = PxToTwips(this->height()) - kGridTop - 700;
     if (height > 0) VSFlexGrid1->resize(VSFlexGrid1->width(), TwipsToPx(height));
@@ -289,3 +289,5 @@ void Form4::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     Form_Resize();
 }
+
+Form4& form4() { return LoadedWindow<Form4>(WindowKind::Child); }

@@ -1,4 +1,4 @@
-#include "core/MDIForm1.h"
+#include "app/MDIForm1.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -9,16 +9,16 @@
 #include <QFile>
 #include <QTimer>
 
+#include "app/PageTabs.h"
+#include "app/StartUp.h"
 #include "core/AppWindows.h"
 #include "core/FileRoutines.h"
 #include "core/Form70.h"
 #include "core/Form80.h"
 #include "core/Messages.h"
-#include "core/PageTabs.h"
 #include "core/SettingsTable.h"
 #include "core/SettingsWindow.h"
 #include "core/SharedState.h"
-#include "core/StartUp.h"
 #include "daytexts/Form71.h"
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
@@ -282,3 +282,11 @@ std::optional<int> MDIForm1_MDIForm_Load()
     }
     return 1;
 }
+
+MDIForm1& mdiForm1()
+{
+    if (!FrameExists()) SetFrame(*new MDIForm1);
+    return static_cast<MDIForm1&>(TheFrame());
+}
+
+bool MDIForm1Exists() { return FrameExists(); }

@@ -2,10 +2,10 @@
 
 #include <functional>
 
+#include "app/MDIForm1.h"
+#include "app/PageTabs.h"
 #include "core/AppWindows.h"
 #include "core/Form72.h"
-#include "core/MDIForm1.h"
-#include "core/PageTabs.h"
 #include "core/SharedState.h"
 #include "daytexts/Form71.h"
 #include "diary/Form1.h"

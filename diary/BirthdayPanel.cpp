@@ -1,4 +1,4 @@
-#include "daytexts/BirthdayPanel.h"
+#include "diary/BirthdayPanel.h"
 
 #include <QPixmap>
 
@@ -7,7 +7,7 @@
 #include "core/Messages.h"
 #include "core/RecordFiles.h"
 #include "core/SharedState.h"
-#include "core/StartUp.h"
+#include "core/ShellRequests.h"
 #include "daytexts/Numerology.h"
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
@@ -72,7 +72,7 @@ void acceptBirthday(Form1& f)
     // The reload replaces the editor's contents: the open entry is kept first.
     if (!SaveDiaryEntry()) return;
     if (!storeBirthday(*birthday)) return;
-    const bool reloaded = ReloadAfter(QStringLiteral("誕生日は保存しましたが、"));
+    const bool reloaded = gShell.reloadAfter(QStringLiteral("誕生日は保存しましたが、"));
     f.Picture3->hide();
     gSettingValues[17] = typed;
     if (reloaded) OpenNumerologyWindow();

@@ -1,9 +1,10 @@
-#include "core/StartUp.h"
+#include "app/StartUp.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <exception>
 
+#include "app/MDIForm1.h"
 #include "core/AppWindows.h"
 #include "core/DataSwap.h"
 #include "core/DayIndex.h"
@@ -11,18 +12,15 @@
 #include "core/FileRoutines.h"
 #include "core/Form70.h"
 #include "core/Form72.h"
-#include "core/MDIForm1.h"
-#include "core/RecordFiles.h"
 #include "core/Messages.h"
+#include "core/RecordFiles.h"
 #include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "core/SingleInstance.h"
 #include "daytexts/Anniversaries.h"
-#include "daytexts/BirthdayPanel.h"
-#include "daytexts/Form4.h"
 #include "daytexts/Form71.h"
-#include "daytexts/MonthStartMessage.h"
 #include "daytexts/TextTables.h"
+#include "diary/BirthdayPanel.h"
 #include "diary/Calendar.h"
 #include "diary/DayPhotos.h"
 #include "diary/EntryFileRepair.h"
@@ -33,9 +31,11 @@
 #include "diary/Form6.h"
 #include "diary/Form7.h"
 #include "diary/MemoPanel.h"
+#include "diary/MonthStartMessage.h"
 #include "diary/TopicPalette.h"
-#include "maintenance/Form3.h"
 #include "maintenance/FontLists.h"
+#include "maintenance/Form3.h"
+#include "maintenance/Form4.h"
 #include "maintenance/QuickButtons.h"
 #include "platform/DateText.h"
 #include "platform/Services.h"
@@ -88,11 +88,6 @@ void placeColourMarkers()
 }
 
 }  // namespace
-
-StartupFailure::StartupFailure(const QString& w, const QString& p, const QString& r)
-    : std::runtime_error((w + QLatin1Char(' ') + p + QLatin1Char(' ') + r).toStdString()), what(w), path(p), reason(r)
-{
-}
 
 void HideWorkForms()
 {

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include "app/MDIForm1.h"
 #include "core/AppWindows.h"
 #include "core/Form70.h"
 #include "core/Form80.h"
-#include "core/MDIForm1.h"
 #include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "diary/Form1.h"

@@ -6,11 +6,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/MDIForm1.h"
 #include "core/AppWindows.h"
-#include "core/MDIForm1.h"
 #include "core/Messages.h"
-#include "daytexts/DayTextLabels.h"
 #include "daytexts/TextTables.h"
+#include "diary/DayTextLabels.h"
 #include "diary/Form1.h"
 #include "tests/support/PointerInput.h"
 #include "tests/support/TestDoubles.h"

@@ -1,4 +1,4 @@
-#include "daytexts/MonthStartMessage.h"
+#include "diary/MonthStartMessage.h"
 
 #include <QFileInfo>
 

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "core/AppWindows.h"
 #include "platform/Controls.h"
 #include "platform/IndexedArray.h"
 
@@ -11,7 +12,7 @@ class QMdiArea;
 
 // The frame window: the bar along the top (mouse-help line, copy button and
 // side menu) and the area that holds the child windows.
-class MDIForm1 : public QWidget {
+class MDIForm1 : public QWidget, public FrameWindow {
 public:
     MDIForm1();
 
@@ -29,7 +30,7 @@ public:
     bool unloadingAll = false;
 
     // Writes the mouse-help line, in a smaller font when it is long.
-    void showHelpText(const QString& text);
+    void showHelpText(const QString& text) override;
     // Side menu, bar, mouse-help line and copy button.
     void Picture3_Click(int index);
     void Picture3_MouseMove(int index);
@@ -41,9 +42,14 @@ public:
 
     // Frame geometry in twips (outer size, as the window system places it).
     void setGeometryTwips(int left, int top, int width, int height);
-    int leftTwips() const;
-    int topTwips() const;
-    int widthTwips() const;
+    int leftTwips() const override;
+    int topTwips() const override;
+    int widthTwips() const override;
+
+    QWidget& frameWidget() override { return *this; }
+    QMdiArea& childArea() override { return *mdiArea; }
+    QWidget* quitButton() const override { return Picture3[3]; }
+    void markUnloadingAll() override { unloadingAll = true; }
 
 private:
     void placeDecorations();
@@ -58,6 +64,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
 };
+
+// The one frame, created on first use.
+MDIForm1& mdiForm1();
+bool MDIForm1Exists();
 
 // The frame's load: creates the work windows hidden and starts the diary.
 // Returns the exit code when this process must end at once: 0 when another

@@ -1,4 +1,4 @@
-#include "core/AppStart.h"
+#include "platform/QtSetup.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -7,10 +7,6 @@
 #include <QLocale>
 #include <QStringList>
 #include <QTranslator>
-
-#include "core/MDIForm1.h"
-
-void InitTowaResources();
 
 void InstallFontSubstitutions()
 {
@@ -60,12 +56,4 @@ bool InstallQtTranslations()
     QCoreApplication::installTranslator(new FileKindTranslator(QCoreApplication::instance()));
     installed = translator;
     return true;
-}
-
-std::optional<int> StartDiaryProcess()
-{
-    InitTowaResources();
-    InstallFontSubstitutions();
-    InstallQtTranslations();
-    return MDIForm1_MDIForm_Load();
 }

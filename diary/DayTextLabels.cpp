@@ -1,4 +1,4 @@
-#include "daytexts/DayTextLabels.h"
+#include "diary/DayTextLabels.h"
 
 #include <QPainter>
 #include <QPlainTextEdit>
