@@ -11,6 +11,7 @@
 #include "core/RecordFiles.h"
 #include "core/SharedState.h"
 #include "diary/Calendar.h"
+#include "diary/DayPhotos.h"
 #include "diary/Form1.h"
 #include "platform/DateText.h"
 #include "tests/support/TestDoubles.h"
@@ -27,6 +28,7 @@ protected:
         ResetDayIndex();
         BuildDiaryDayIndex();
         gPhotoFolder = path(QStringLiteral("Photo/"));
+        for (QString& p : gDayPhotoPaths) p.clear();  // left by an earlier test
         form1().resize(1000, 1000);
         LayoutCalendarGrid();
         openDay(QDate(2024, 5, 15));
