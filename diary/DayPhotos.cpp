@@ -184,6 +184,7 @@ void addPhoto(int slot, const QString& source)
         restoreSlot(slot, before);
         return;
     }
+    f.Label20->hide();  // the hint stands only while the day has no photo record
     WaitSeconds(0.1, WaitMode::HoldUserInput);
     f.Label6->hide();
     RefreshCalendarDay(DateText(day));

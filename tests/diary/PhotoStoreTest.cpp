@@ -32,6 +32,8 @@ TEST_F(PhotoStoreTest, FirstPhotoOfADayAppendsARecordAndLinksTheDay)
     const QDate day(2024, 5, 15);
     FillCalendarMonth(2024, 5);
     const QString source = sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("IMG.JPG"));
+    LoadShownDayPhotos(0);
+    ASSERT_FALSE(form1().Label20->isHidden()) << "a day without photos shows the drop hint";
     form1().Image1_OLEDragDrop(2, source);
 
     const int d = diaryRecNo(day);
@@ -53,6 +55,7 @@ TEST_F(PhotoStoreTest, FirstPhotoOfADayAppendsARecordAndLinksTheDay)
     EXPECT_EQ(markCellText(day).count(QStringLiteral("■")), 1);
     EXPECT_EQ(form1().コメント表示->text(), QStringLiteral("指定の写真を保存しました。"));
     EXPECT_FALSE(form1().Label6->isVisible());
+    EXPECT_TRUE(form1().Label20->isHidden()) << "the day has a photo record now";
 }
 
 // The saved-photo notice blinks over the photo frame, then the box goes back
