@@ -10,6 +10,7 @@
 #include "core/DayIndex.h"
 #include "core/DeveloperMode.h"
 #include "core/FileRoutines.h"
+#include "core/ListFiles.h"
 #include "core/Form70.h"
 #include "core/Form72.h"
 #include "core/Messages.h"
@@ -173,6 +174,7 @@ void StartApplication()
     ShowStartupSplash();                                   // 19
     // After the single-instance test: a running save's own files stay alone.
     RepairEntryFolders();
+    RemoveLeftoverListFileSaves();
     BuildDiaryDayIndex();
     BuildMemoDayIndex();
     ShowStartupSplash();                                   // 20

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "core/RecordFiles.h"
 #include "platform/Cp932.h"
 #include "platform/FileCommit.h"
 
@@ -82,4 +83,9 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error
 bool WriteListFile(const QString& path, const ListRows& rows, QString* error)
 {
     return WriteWholeFile(path, Cp932Encode(FormatListText(rows)), error);
+}
+
+void RemoveLeftoverListFileSaves()
+{
+    RemoveLeftoverCommits(RecordFilePath(QString()), QRegularExpression(QStringLiteral("^[^/]+\\.csv$")));
 }

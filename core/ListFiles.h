@@ -18,6 +18,9 @@ ListRows ParseListText(const QString& text);
 // was). A double quote inside a value is stored as the full-width "＂",
 // since the format has no escape for it. Returns false with the reason.
 bool WriteListFile(const QString& path, const ListRows& rows, QString* error = nullptr);
+// At start: the temporary files of list-file writes cut off before their
+// rename are removed from DataCabinet/.
+void RemoveLeftoverListFileSaves();
 QString FormatListText(const ListRows& rows);
 
 // Writes bytes to a file as one unit through a temporary file.

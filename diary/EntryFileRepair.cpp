@@ -18,12 +18,6 @@ namespace {
 const QRegularExpression kYearFolder(QStringLiteral("^RT[0-9]+$"));
 const QRegularExpression kEntryFile(QStringLiteral("^T[0-9]{8}\\.(rtf|txt)$"));
 
-bool isLeftoverTemporary(const QString& name)
-{
-    const QString suffix = QLatin1String(kCommitTemporarySuffix);
-    return name.endsWith(suffix) && kEntryFile.match(name.chopped(suffix.size())).hasMatch();
-}
-
 // Rebuilt as the editor writes it; an .rtf that cannot be read keeps its .txt.
 void rebuildPlainText(const QString& rtfPath, const QString& txtPath)
 {
@@ -38,13 +32,10 @@ void rebuildPlainText(const QString& rtfPath, const QString& txtPath)
 
 void repairFolder(const QDir& folder)
 {
+    RemoveLeftoverCommits(folder.path(), kEntryFile);
     QHash<QString, QDateTime> modified;
-    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::System)) {
-        if (isLeftoverTemporary(file.fileName()) && !file.isSymLink())
-            services().files->remove(file.filePath());
-        else if (kEntryFile.match(file.fileName()).hasMatch())
-            modified.insert(file.fileName(), file.lastModified());
-    }
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::System))
+        if (kEntryFile.match(file.fileName()).hasMatch()) modified.insert(file.fileName(), file.lastModified());
     for (auto it = modified.cbegin(); it != modified.cend(); ++it) {
         if (!it.key().endsWith(QLatin1String(".rtf"))) continue;
         const QString txt = it.key().chopped(4) + QStringLiteral(".txt");
@@ -60,4 +51,6 @@ void RepairEntryFolders()
     const QDir database(ProgramFolder() + QStringLiteral("Database"));
     for (const QString& name : database.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (kYearFolder.match(name).hasMatch()) repairFolder(QDir(database.filePath(name)));
+    RemoveLeftoverCommits(database.filePath(QStringLiteral("RT定型文")),
+                          QRegularExpression(QStringLiteral("^定型文\\.rtf$")));
 }

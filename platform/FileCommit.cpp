@@ -1,5 +1,6 @@
 #include "platform/FileCommit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
@@ -80,4 +81,14 @@ CommitResult CommitFiles(const QList<FileToCommit>& group)
         return r;
     }
     return {};
+}
+
+void RemoveLeftoverCommits(const QString& folder, const QRegularExpression& names)
+{
+    const QString suffix = QLatin1String(kCommitTemporarySuffix);
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QLatin1Char('*') + suffix}, QDir::Files | QDir::System)) {
+        const QString name = file.fileName();
+        if (!file.isSymLink() && names.match(name.chopped(suffix.size())).hasMatch())
+            files().remove(file.filePath());
+    }
 }

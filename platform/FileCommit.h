@@ -7,6 +7,7 @@
 // program dies during the commit.
 #include <QByteArray>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -29,3 +30,8 @@ CommitResult CommitFiles(const QList<FileToCommit>& files);
 // The name a file is written under before it is put in place.
 inline constexpr char kCommitTemporarySuffix[] = ".saving";
 QString CommitTemporaryPath(const QString& path);
+
+// Removes from `folder` the temporary files that commits cut off before their
+// rename left there: files (not links) named "<name>.saving" whose <name>
+// matches the whole-name pattern `names`. Anything else stays.
+void RemoveLeftoverCommits(const QString& folder, const QRegularExpression& names);

@@ -167,12 +167,15 @@ TEST_F(EntryPairTest, TheStartPutsTheEntryFoldersInOrderAndTouchesNothingElse)
 
     const QString year = QFileInfo(rtf(10)).path() + QLatin1Char('/');
     const QString db = path(QStringLiteral("Database/"));
-    const QStringList leftovers = {year + "T20240510.rtf.saving", year + "T20240516.txt.saving"};
+    const QString cabinet = path(QStringLiteral("DataCabinet/"));
+    const QStringList leftovers = {year + "T20240510.rtf.saving", year + "T20240516.txt.saving",
+                                   db + "RT定型文/定型文.rtf.saving", cabinet + "家族記念日.csv.saving",
+                                   cabinet + "MyFont.csv.saving"};
     const QStringList others = {
         year + "T20240510.rtf.bak",         year + "T2024051.rtf.saving",   year + "notes.saving",
         year + "T20240510.doc.saving",      db + "T20240510.rtf.saving",    db + "RT定型文/T20240510.rtf.saving",
-        db + "RTX/T20240510.rtf.saving",    path("DataCabinet/T20240510.rtf.saving"),
-        path("Photo/PT2024/T20240510.rtf.saving"),
+        db + "RTX/T20240510.rtf.saving",    cabinet + "T20240510.rtf.saving", cabinet + "日記.dat.saving",
+        cabinet + "家族記念日.csv.bak",     path("Photo/PT2024/T20240510.rtf.saving"),
     };
     for (const QString& f : leftovers + others) WriteFileBytes(f, "x");
     QDir().mkpath(year + "T20240517.rtf.saving");
