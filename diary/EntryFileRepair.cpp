@@ -1,6 +1,5 @@
 #include "diary/EntryFileRepair.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -9,6 +8,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/FileCommit.h"
+#include "platform/FileSystem.h"
 #include "platform/RichTextBox.h"
 #include "platform/Rtf.h"
 #include "platform/Services.h"
@@ -30,17 +30,29 @@ void rebuildPlainText(const QString& rtfPath, const QString& txtPath)
     CommitFiles({{txtPath, Cp932Encode(CrLfText(document, read.unshownText))}});
 }
 
+// "T<8 digits>.rtf" or ".txt", checked on the raw name: the folders hold
+// thousands of them and are looked at on every start.
+bool isEntryFileName(QByteArrayView name)
+{
+    if (name.size() != 13 || name[0] != 'T' || name[9] != '.') return false;
+    for (int i = 1; i <= 8; ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return name.endsWith(".rtf") || name.endsWith(".txt");
+}
+
 void repairFolder(const QDir& folder)
 {
     RemoveLeftoverCommits(folder.path(), kEntryFile);
-    QHash<QString, QDateTime> modified;
-    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::System))
-        if (kEntryFile.match(file.fileName()).hasMatch()) modified.insert(file.fileName(), file.lastModified());
+    QHash<QByteArray, qint64> modified;
+    ForEachFileTime(folder.path(), [&](const char* name, qint64 modifiedMs) {
+        if (modifiedMs >= 0 && isEntryFileName(name)) modified.insert(QByteArray(name), modifiedMs);
+    });
     for (auto it = modified.cbegin(); it != modified.cend(); ++it) {
-        if (!it.key().endsWith(QLatin1String(".rtf"))) continue;
-        const QString txt = it.key().chopped(4) + QStringLiteral(".txt");
+        if (!it.key().endsWith(".rtf")) continue;
+        const QByteArray txt = it.key().chopped(4) + ".txt";
         const auto copy = modified.constFind(txt);
-        if (copy == modified.cend() || *copy < *it) rebuildPlainText(folder.filePath(it.key()), folder.filePath(txt));
+        if (copy == modified.cend() || *copy < *it)
+            rebuildPlainText(folder.filePath(QString::fromLatin1(it.key())), folder.filePath(QString::fromLatin1(txt)));
     }
 }
 

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
+#include <utility>
 #include <vector>
+
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -85,10 +88,15 @@ CommitResult CommitFiles(const QList<FileToCommit>& group)
 
 void RemoveLeftoverCommits(const QString& folder, const QRegularExpression& names)
 {
-    const QString suffix = QLatin1String(kCommitTemporarySuffix);
-    for (const QFileInfo& file : QDir(folder).entryInfoList({QLatin1Char('*') + suffix}, QDir::Files | QDir::System)) {
-        const QString name = file.fileName();
-        if (!file.isSymLink() && names.match(name.chopped(suffix.size())).hasMatch())
-            files().remove(file.filePath());
-    }
+    const QByteArray suffix(kCommitTemporarySuffix);
+    QStringList leftovers;
+    ForEachFileName(folder, [&](const char* name, bool regular) {
+        const QByteArrayView n(name);
+        if (!regular || !n.endsWith(suffix)) return;
+        const QString target = QFile::decodeName(n.chopped(suffix.size()).toByteArray());
+        if (names.match(target).hasMatch()) leftovers << target + QLatin1String(kCommitTemporarySuffix);
+    });
+    const QDir dir(folder);
+    for (const QString& name : std::as_const(leftovers))
+        if (!QFileInfo(dir.filePath(name)).isSymLink()) files().remove(dir.filePath(name));
 }

@@ -45,18 +45,35 @@ std::optional<QByteArray> ReadWholeFile(const QString& path)
     return bytes;
 }
 
-void ForEachFileName(const QString& folder, const std::function<void(const char* name, bool regular)>& visit)
+namespace {
+
+// Every entry but the hidden ones, with its status when asked for or when
+// the directory does not give the type (st_mode 0 when it cannot be had).
+template <class Visit> void walkFolder(const QString& folder, bool wantStatus, Visit visit)
 {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir) return;
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.') continue;
-        bool regular = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat st;
-            regular = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-        }
-        visit(entry->d_name, regular);
+        struct stat st {};
+        const bool needStatus = wantStatus || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+        if (needStatus && ::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0) st.st_mode = 0;
+        const bool regular = needStatus ? S_ISREG(st.st_mode) : entry->d_type == DT_REG;
+        visit(entry->d_name, regular, st);
     }
     ::closedir(dir);
+}
+
+}  // namespace
+
+void ForEachFileName(const QString& folder, const std::function<void(const char* name, bool regular)>& visit)
+{
+    walkFolder(folder, false, [&](const char* name, bool regular, const struct stat&) { visit(name, regular); });
+}
+
+void ForEachFileTime(const QString& folder, const std::function<void(const char* name, qint64 modifiedMs)>& visit)
+{
+    walkFolder(folder, true, [&](const char* name, bool regular, const struct stat& st) {
+        visit(name, regular ? qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000 : -1);
+    });
 }

@@ -13,3 +13,6 @@ std::optional<QByteArray> ReadWholeFile(const QString& path);
 // is a regular file (a link counts as what it leads to); the name is the raw
 // bytes, valid during the call. Does nothing when the folder cannot be read.
 void ForEachFileName(const QString& folder, const std::function<void(const char* name, bool regular)>& visit);
+// The same walk with each entry's modification time, in milliseconds since
+// the epoch, or -1 for anything but a regular file.
+void ForEachFileTime(const QString& folder, const std::function<void(const char* name, qint64 modifiedMs)>& visit);
