@@ -79,7 +79,9 @@ void OpenInEditor(benchmark::State& state, const QByteArray& rtf, bool textOnly)
     for (auto _ : state) {
         const RtfResult r = editor.setRtf(rtf);
         if (!r || r.textOnly != textOnly) state.SkipWithError("the entry did not open as expected");
-        QApplication::processEvents();
+        // Painted here rather than through the event loop, where timers of
+        // other benchmarks' windows would be timed too.
+        editor.viewport()->repaint();
         benchmark::DoNotOptimize(editor.document()->documentLayout()->documentSize());
     }
     state.counters["KB"] = double(rtf.size()) / 1024;
