@@ -62,6 +62,17 @@ void writeGridToFile(QString& rememberedStart)
     CloseSlot(UserSettingSlot);
 }
 
+}  // namespace
+
+void CompleteSettingsFileUpTo(int last)
+{
+    for (int r = gUserSettingRecCount + 1; r <= last; ++r)
+        WriteRecord(r, UserSettingRecord{grid().text(r, kColStored), grid().text(r, kColDefault)});
+    gUserSettingRecCount = qMax(gUserSettingRecCount, last);
+}
+
+namespace {
+
 // The period a start falls back on when the stored one cannot be used: the
 // years the diary record file is laid out for, which every period change
 // rebuilds, so that the days keep their photos; else the first run's.

@@ -21,6 +21,11 @@ void SetupUserSettingsGrid();
 // Loads the settings table and gSettingValues from the settings file,
 // writing the defaults first on a first run.
 void LoadSettingsGrid();
+// A settings file cut short before record `last`: the records it lacks up to
+// there are written from the grid (what the start read, defaults for the
+// missing rows), so that a record after them can be written on its own. The
+// settings file's slot must be open.
+void CompleteSettingsFileUpTo(int last);
 // Column 4 of settings row `row` drawn from its stored value (column 6).
 void RenderSettingValue(int row);
 // A number row's value as shown and stored: the leading number, 0 when none.

@@ -6,6 +6,7 @@
 #include "core/Form80.h"
 #include "core/Messages.h"
 #include "core/RecordFiles.h"
+#include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "core/ShellRequests.h"
 #include "daytexts/Numerology.h"
@@ -46,8 +47,11 @@ bool storeBirthday(const QDate& birthday)
 {
     try {
         OpenUserSettingsFile();
+        // A file cut short (the start said so) gets the records before it first.
+        CompleteSettingsFileUpTo(kBirthdayRecNo - 1);
         gUserSettingRecNo = kBirthdayRecNo;
-        ReadRecord(gUserSettingRecNo, gUserSettingRec);
+        gUserSettingRec = UserSettingRecord{};
+        if (gUserSettingRecCount >= kBirthdayRecNo) ReadRecord(gUserSettingRecNo, gUserSettingRec);
         gUserSettingRec.Value = DateText(birthday);
         gUserSettingRec.DefaultValue = DateText(birthday);
         WriteRecord(gUserSettingRecNo, gUserSettingRec);

@@ -195,6 +195,28 @@ TEST_F(BirthdayPanelTest, CloseMarkTooltipKeepsItsStateUntilThePointerMovesOnThe
     EXPECT_FALSE(page->Label19->isVisible());
 }
 
+// A settings file cut short: the start goes on with defaults, and the
+// birthday is stored after the records the file lacked, written from them.
+TEST_F(BirthdayPanelTest, OkOnASettingsFileCutShortStoresTheBirthdayAfterTheMissingRecords)
+{
+    CloseAllSlots();
+    const QByteArray firstTen = settingsFile().left(10 * kUserSettingRecordLength);
+    WriteFileBytes(path(QStringLiteral("DataCabinet/ユーザー設定.dat")), firstTen);
+    boxes->answer(Msg::OK);  // the start tells of the damaged file
+    StartApplication();
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    ASSERT_TRUE(panelShown());
+    type("1948", "11", "16");
+    page->Picture4_Click();
+    EXPECT_EQ(boxes->shown().size(), 1u) << boxes->shown().back().text.toStdString();
+    const QByteArray settings = settingsFile();
+    ASSERT_EQ(settings.size(), 17 * kUserSettingRecordLength);
+    EXPECT_EQ(settings.left(10 * kUserSettingRecordLength), firstTen);
+    EXPECT_EQ(settings.mid(15 * kUserSettingRecordLength, kUserSettingRecordLength), field("11") + field("11"));
+    EXPECT_EQ(birthdayRecord(), field("1948/11/16") + field("1948/11/16"));
+    EXPECT_EQ(gSettingValues[17], S("1948/11/16"));
+}
+
 TEST_F(BirthdayPanelTest, OkSavesTheOpenEntryBeforeTheReloadReplacesIt)
 {
     insertText(QStringLiteral("typed before the birthday"));
