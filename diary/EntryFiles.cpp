@@ -289,6 +289,8 @@ void LoadShownDayEntryFile()
     const bool present = !path.isEmpty() && FileIsPresent(path);
     const bool same = present && editorHoldsUnchanged(path, *f.RichTextBox1);
     gLoadedEntry = {};
+    // An entry read as its text only takes the standard typing format.
+    if (present && !same) SetStandardTypingFormat(f);
     if (!present) {
         ShowNoEntry(f, true);
     } else if (const RtfResult loaded = same ? RtfResult{} : f.RichTextBox1->loadRtf(path)) {

@@ -175,7 +175,9 @@ void RichTextBox::setDefaultFormat(const QString& fontName, double points, int c
     run.halfPoints = static_cast<int>(std::lround(points * 2));
     run.colour = colour;
     defaultFormat_ = CharFormatOf(run);
-    document()->setDefaultFont(QFont(fontName, static_cast<int>(points)));
+    // Only a change: a new default font lays the whole document out again.
+    const QFont font(fontName, static_cast<int>(points));
+    if (document()->defaultFont() != font) document()->setDefaultFont(font);
     if (document()->isEmpty()) quietly([&] { resetToDefaultFormat(); });
 }
 

@@ -8,7 +8,10 @@
 
 #include "diary/Form1.h"
 #include "diary/Form6.h"
+#include "core/RecordFiles.h"
+#include "core/SettingsTable.h"
 #include "platform/Cp932.h"
+#include "platform/Rtf.h"
 #include "tests/diary/EntryTestFixture.h"
 
 namespace {
@@ -282,6 +285,27 @@ TEST_F(EntryTest, AnEntryPastTheReadersBoundsOpensAsTextWithANoticeAndLosesNothi
     QTextDocument saved;
     const RtfResult reread = ReadRtf(ReadFileBytes(entryPath(2024, 5, 16)), saved);
     EXPECT_EQ(saved.toPlainText() + reread.unshownText, QStringLiteral("追記") + text);
+}
+
+// Today's entry is the first the editor ever shows: its text still takes the
+// standard typing format, not the toolkit's default font.
+TEST_F(EntryTest, AnEntryOpenedAsTextAtTheStartTakesTheStandardTypingFormat)
+{
+    CloseAllSlots();
+    DestroyAllWindows();
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < kRtfMaxParagraphs + 1; ++i) rtf += "l" + QByteArray::number(i) + "\\par\r\n";
+    WriteFileBytes(entryPath(2024, 5, 15), rtf + '}');
+    boxes->answer(Msg::OK);  // the text-only notice
+    StartApplication();
+    page = &form1();
+    editor = page->RichTextBox1;
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    ASSERT_FALSE(page->Combo1->currentText().isEmpty());
+    editor->selectAll();
+    EXPECT_EQ(editor->selFontName().value_or(QString()), page->Combo1->currentText());
+    EXPECT_EQ(editor->selFontSize(), SettingFontSize(16));
+    EXPECT_EQ(editor->selColor(), gSettingValues[15].toInt());
 }
 
 TEST_F(EntryTest, DaysOutsideTheIndexYearsSaveAndLoad)
