@@ -155,7 +155,8 @@ void BlinkSaveNotice()
 void ShowUnreadableEntry(const QString& path, const QString& reason)
 {
     MsgBox(ComposeMessage({QStringLiteral("この日の日記ファイルを読み込めませんでした。"), path, reason,
-                           QStringLiteral("ファイルはそのまま残してあります。")}),
+                           QStringLiteral("ファイルはそのまま残してあります。"
+                                          "このファイルを守るため、この日の日記には書き込めないようにしています。")}),
            Msg::Exclamation);
 }
 
@@ -291,6 +292,7 @@ void LoadShownDayEntryFile()
     gLoadedEntry = {};
     // An entry read as its text only takes the standard typing format.
     if (present && !same) SetStandardTypingFormat(f);
+    f.RichTextBox1->setReadOnly(false);
     if (!present) {
         ShowNoEntry(f, true);
     } else if (const RtfResult loaded = same ? RtfResult{} : f.RichTextBox1->loadRtf(path)) {
@@ -299,8 +301,10 @@ void LoadShownDayEntryFile()
         gLoadedEntry = entryStateOf(path, *f.RichTextBox1);
         if (loaded.textOnly) ShowTextOnlyEntry(path, !loaded.unshownText.isEmpty());
     } else {
-        // The file stays as it is; only an edit and a save replace it.
+        // The file stays as it is: nothing typed over the empty editor may
+        // replace what could not be read.
         ShowNoEntry(f, false);
+        f.RichTextBox1->setReadOnly(true);
         ShowUnreadableEntry(path, loaded.error);
     }
     // The load's own change notification is no change by the user.

@@ -245,9 +245,16 @@ TEST_F(EntryTest, AnUnreadableEntryIsReportedAndKept)
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("読み込めませんでした")));
     EXPECT_TRUE(boxes->shown()[0].text.contains(entryPath(2024, 5, 16)));
+    EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("書き込めないようにしています")));
+    EXPECT_TRUE(editor->text().isEmpty());
+    // Typing cannot replace the file that could not be read.
+    QTest::keyClicks(editor, QStringLiteral("typed"));
     EXPECT_TRUE(editor->text().isEmpty());
     ASSERT_TRUE(openDay(2024, 5, 17));
     EXPECT_EQ(ReadFileBytes(entryPath(2024, 5, 16)), broken);
+    // Another day is written as usual.
+    QTest::keyClicks(editor, QStringLiteral("17th"));
+    EXPECT_EQ(editor->text(), QStringLiteral("17th"));
 }
 
 // A crafted entry: 30,000 runs, each in a font size of its own.
