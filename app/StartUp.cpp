@@ -62,11 +62,6 @@ void placeFreeWindows(int topOffset, QWidget& w)
     w.move(TwipsToPx(frame.leftTwips() + 2500), TwipsToPx(frame.topTwips() + topOffset));
 }
 
-void showShownDayTexts()
-{
-    ShowShownDayTexts();
-}
-
 void selectTodayCell()
 {
     for (int k = 1; k <= 42; ++k) {
@@ -218,7 +213,7 @@ void StartApplication()
     gMemoRecNo = gDayIndex(gShownDate.Year, gShownDate.Month, gShownDate.Day, 4);
     ShowWindowMaximised(form72());                         // 36.4
     DoEvents();
-    showShownDayTexts();                                   // 36.5
+    ShowShownDayTexts();                                   // 36.5
     LoadShownDayPhotos();                                  // 37
     if (f.Label1[5]->text() == QStringLiteral("ファッションチェック"))  // 38
         f.Label1[5]->setText(QStringLiteral("ファッション\rチェック"));

@@ -7,6 +7,8 @@
 #include <QtGlobal>
 #include <vector>
 
+#include "platform/Twips.h"
+
 namespace {
 
 // Every window in the order it was loaded, with a way to forget it so that
@@ -61,6 +63,13 @@ FrameWindow& TheFrame()
         SetFrame(gCreateFrame());
     }
     return *frame().window;
+}
+
+void KeepFrameQuitButtonInPlace()
+{
+    if (!FrameExists()) return;
+    QWidget* quit = frame().window->quitButton();
+    if (quit) quit->move(TwipsToPx(frame().window->widthTwips() - 1600), quit->y());
 }
 
 void RegisterLoadedWindow(QWidget& w, WindowKind kind, std::function<void()> forget)

@@ -38,6 +38,9 @@ FrameWindow& TheFrame();
 bool FrameExists();
 // The shell registers the frame it has created.
 void SetFrame(FrameWindow& frame);
+// Puts the frame's quit button back at the frame's right edge, as a work
+// window does when it resizes; nothing when there is no frame yet.
+void KeepFrameQuitButtonInPlace();
 
 // How a window is placed when it is loaded: in the frame's area, as a free
 // window over the frame, or never shown.

@@ -51,11 +51,14 @@ const QString kSavePlace = QStringLiteral("Sub ユーザー設定保存 :  1557 
 
 FlexGrid& grid() { return *form70().VSFlexGrid1; }
 
+// Settings row r as the file stores it: the value and its default.
+UserSettingRecord gridRecord(int r) { return {grid().text(r, kColStored), grid().text(r, kColDefault)}; }
+
 void writeGridToFile(QString& rememberedStart)
 {
     OpenUserSettingsFile();
     for (int r = 1; r <= 17; ++r) {
-        const UserSettingRecord rec{grid().text(r, kColStored), grid().text(r, kColDefault)};
+        const UserSettingRecord rec = gridRecord(r);
         WriteRecord(r, rec);
         if (r == 9) rememberedStart = rec.Value;
     }
@@ -67,7 +70,7 @@ void writeGridToFile(QString& rememberedStart)
 void CompleteSettingsFileUpTo(int last)
 {
     for (int r = gUserSettingRecCount + 1; r <= last; ++r)
-        WriteRecord(r, UserSettingRecord{grid().text(r, kColStored), grid().text(r, kColDefault)});
+        WriteRecord(r, gridRecord(r));
     gUserSettingRecCount = qMax(gUserSettingRecCount, last);
 }
 
@@ -102,7 +105,7 @@ void firstRunDefaults()
     grid().setText(17, kColStored, QString());
     grid().setText(17, kColDefault, QString());
     for (int r = 1; r <= 17; ++r)
-        WriteRecord(r, UserSettingRecord{grid().text(r, kColStored), grid().text(r, kColDefault)});
+        WriteRecord(r, gridRecord(r));
 }
 
 QString rowName(int r)

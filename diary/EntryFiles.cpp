@@ -184,7 +184,6 @@ void SetStandardTypingFormat(Form1& f)
 
 void ShowNoEntry(Form1& f, bool overlays)
 {
-    SetStandardTypingFormat(f);
     f.RichTextBox1->clear();
     for (int i = 1; i <= 2; ++i) f.Text3[i]->setVisible(overlays);
 }
@@ -290,8 +289,9 @@ void LoadShownDayEntryFile()
     const bool present = !path.isEmpty() && FileIsPresent(path);
     const bool same = present && editorHoldsUnchanged(path, *f.RichTextBox1);
     gLoadedEntry = {};
-    // An entry read as its text only takes the standard typing format.
-    if (present && !same) SetStandardTypingFormat(f);
+    // Typing in an empty editor, and an entry read as its text only, take
+    // the standard typing format.
+    if (!same) SetStandardTypingFormat(f);
     f.RichTextBox1->setReadOnly(false);
     if (!present) {
         ShowNoEntry(f, true);

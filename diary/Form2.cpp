@@ -213,10 +213,7 @@ void Form2::showEvent(QShowEvent* event)
 void Form2::resizeEvent(QResizeEvent*)
 {
     // The frame's quit button keeps its place at the frame's right edge.
-    if (FrameExists()) {
-        QWidget* quit = TheFrame().quitButton();
-        quit->move(TwipsToPx(TheFrame().widthTwips() - 1600), quit->y());
-    }
+    KeepFrameQuitButtonInPlace();
     const int w = PxToTwips(width()) - 2 * kGridLeft - 300;
     const int h = PxToTwips(height()) - kGridTop - 700;
     if (w > 0 && h > 0) PlaceTwips(VSFlexGrid1, kGridLeft, kGridTop, w, h);

@@ -149,10 +149,7 @@ void Form1::resizeEvent(QResizeEvent* event)
 
 void Form1::Form_Resize()
 {
-    if (FrameExists()) {
-        FrameWindow& frame = TheFrame();
-        setLeftTwips(frame.quitButton(), frame.widthTwips() - 1600);
-    }
+    KeepFrameQuitButtonInPlace();
     const EditorSideLayout fitted = FitEditorSide(PxToTwips(width()), currentEditorSide(*this));
     setWidthTwips(Frame3, fitted.frame3Width);
     Shape1->setGeometry(TwipsToPx(60), TwipsToPx(540), TwipsToPx(fitted.shape1Width), TwipsToPx(7995));

@@ -277,9 +277,7 @@ void Form4::Command1_Click()
 void Form4::Form_Resize()
 {
     if (!FrameExists()) return;
-    FrameWindow& frame = TheFrame();
-    QWidget* quit = frame.quitButton();
-    if (quit) quit->move(TwipsToPx(frame.widthTwips() - 1600), quit->y());
+    KeepFrameQuitButtonInPlace();
     const int height = PxToTwips(this->height()) - kGridTop - 700;
     if (height > 0) VSFlexGrid1->resize(VSFlexGrid1->width(), TwipsToPx(height));
 }

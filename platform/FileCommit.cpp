@@ -93,8 +93,8 @@ void RemoveLeftoverCommits(const QString& folder, const QRegularExpression& name
     ForEachFileName(folder, [&](const char* name, bool regular) {
         const QByteArrayView n(name);
         if (!regular || !n.endsWith(suffix)) return;
-        const QString target = QFile::decodeName(n.chopped(suffix.size()).toByteArray());
-        if (names.match(target).hasMatch()) leftovers << target + QLatin1String(kCommitTemporarySuffix);
+        if (names.match(QFile::decodeName(n.chopped(suffix.size()).toByteArray())).hasMatch())
+            leftovers << QFile::decodeName(name);
     });
     const QDir dir(folder);
     for (const QString& name : std::as_const(leftovers))

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <iconv.h>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -229,7 +230,7 @@ private:
     bool sawPar_ = false;
     qsizetype characters_ = 0;
     qint64 characterSizes_ = 0;  // in half-points, see kRtfCharacterHalfPoints
-    std::unordered_map<GroupState::Effective, int, GroupState::EffectiveHash> formatsSeen_;
+    std::unordered_set<GroupState::Effective, GroupState::EffectiveHash> formatsSeen_;
     bool textOnly_ = false;
     QString text_;
     mutable std::unordered_map<GroupState::Effective, QTextCharFormat, GroupState::EffectiveHash> formatCache_;
@@ -566,7 +567,7 @@ void RtfParser::countCharacters(qsizetype n, const GroupState& s)
 
 void RtfParser::countFormat(const GroupState& s)
 {
-    formatsSeen_.try_emplace(s.effective(), 0);
+    formatsSeen_.insert(s.effective());
     if (formatsSeen_.size() > size_t(kRtfMaxFormats)) keepTextOnly();
 }
 
