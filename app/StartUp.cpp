@@ -8,6 +8,7 @@
 #include "core/AppWindows.h"
 #include "core/DataSwap.h"
 #include "core/DayIndex.h"
+#include "core/RecordFileRepair.h"
 #include "core/DeveloperMode.h"
 #include "core/FileRoutines.h"
 #include "core/ListFiles.h"
@@ -170,6 +171,7 @@ void StartApplication()
     // After the single-instance test: a running save's own files stay alone.
     RepairEntryFolders();
     RemoveLeftoverListFileSaves();
+    CheckRecordFilesAtStart(gStartYear);
     BuildDiaryDayIndex();
     BuildMemoDayIndex();
     ShowStartupSplash();                                   // 20

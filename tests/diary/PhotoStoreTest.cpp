@@ -279,3 +279,25 @@ TEST_F(PhotoStoreTest, DayWithoutADiaryRecordIsRefused)
     EXPECT_FALSE(QDir(path(QStringLiteral("Photo"))).exists());
     EXPECT_TRUE(gDayPhotoPaths[1].isEmpty());
 }
+
+// A stored file whose name came back from another system in the other
+// Unicode normalisation is still the day's photo.
+TEST_F(PhotoStoreTest, PhotoWhoseFileNameDiffersOnlyInNormalisationIsShown)
+{
+    const QString nfc = QStringLiteral("ガイドブック.gif");
+    const QString nfd = nfc.normalized(QString::NormalizationForm_D);
+    ASSERT_NE(nfc, nfd);
+    form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("small.gif"), nfc));
+    form1().Image1_OLEDragDrop(2, sourcePicture(QStringLiteral("small.gif"), QStringLiteral("別.gif")));
+    const double shownWidth = PhotoSlotWidth(1);
+    ASSERT_NE(shownWidth, 1785) << "the picture must not have the empty slot's shape";
+    const QString store = path(QStringLiteral("Photo/PT2024/"));
+    ASSERT_TRUE(QFile::rename(store + nfc, store + nfd));
+    ASSERT_TRUE(QFile::remove(store + QStringLiteral("別.gif")));  // a photo really gone stays empty
+    LoadShownDayPhotos(0);
+    EXPECT_EQ(gDayPhotoPaths[1], store + nfd);
+    EXPECT_TRUE(gDayPhotoPaths[2].isEmpty());
+    EXPECT_EQ(gDayPhotoCount, 1);
+    EXPECT_EQ(PhotoSlotWidth(1), shownWidth);
+    EXPECT_EQ(PhotoSlotWidth(2), 1785);
+}
