@@ -436,6 +436,8 @@ namespace {
 QString sameNameInFolder(const QString& folder, const QString& name)
 {
     const QString wanted = name.normalized(QString::NormalizationForm_C);
+    // A name with one spelling only (plain ASCII among them) needs no listing.
+    if (wanted == name && name.normalized(QString::NormalizationForm_D) == name) return {};
     const auto entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QString& entry : entries)
         if (entry.normalized(QString::NormalizationForm_C) == wanted) return entry;

@@ -162,7 +162,7 @@ private:
 QString refusalReason(PhotoStoreSurvey::Outcome outcome)
 {
     switch (outcome) {
-    case PhotoStoreSurvey::StoreUnreadable: return QStringLiteral("写真フォルダーの中に読み込めないフォルダーがあります。");
+    case PhotoStoreSurvey::StoreUnreadable: return QStringLiteral("写真フォルダーか、その中のフォルダーを読み込めません。");
     case PhotoStoreSurvey::RecordFileMissing: return QStringLiteral("写真の登録データが見つかりません。");
     case PhotoStoreSurvey::RecordFileUnreadable: return QStringLiteral("写真の登録データを読み込めませんでした。");
     case PhotoStoreSurvey::RecordFileEmpty: return QStringLiteral("写真の登録データが空です。");

@@ -463,3 +463,20 @@ TEST_F(PhotoCleanUpTest, DanglingLinksAreUnusedFilesAndDoNotStopTheRun)
     EXPECT_TRUE(QFileInfo(store + QStringLiteral("PT2023")).isSymLink()) << "a name without a dot is never offered";
     EXPECT_FALSE(inStore(QStringLiteral("PT2024/unused.jpg")));
 }
+
+// A folder that cannot be listed is named as a folder, and nothing goes.
+TEST_F(PhotoCleanUpTest, FolderThatCannotBeListedIsNamed)
+{
+    addPhoto(1, QStringLiteral("a.gif"));
+    QDir(path(QStringLiteral("Photo"))).removeRecursively();
+    WriteFileBytes(path(QStringLiteral("Photo")), "no folder");
+    boxes->answer(Msg::OK);
+    clickCleanUp();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text, QStringLiteral("写真フォルダーか、その中のフォルダーを読み込めません。\r  \rフォルダー： ") +
+                                   path(QStringLiteral("Photo/")) +
+                                   QStringLiteral("\r  \r使われている画像を確かめられないので、画像は１枚も削除していません。"
+                                                  "\r  \r処理を中止します。\r  \r"));
+    EXPECT_EQ(ReadFileBytes(path(QStringLiteral("Photo"))), QByteArray("no folder"));
+    EXPECT_EQ(form3().Command20->text(), kCaption);
+}
