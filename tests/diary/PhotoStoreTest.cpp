@@ -2,6 +2,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/RecordFileCheck.h"
 #include "diary/DayPhotos.h"
 #include "diary/Form1.h"
 #include "diary/PhotoStore.h"
@@ -229,12 +230,17 @@ TEST_F(PhotoStoreTest, StoredNamesComeBackFromTheRecordUnchanged)
         {"end .jpg", "end .jpg"},
         {"trail.jpg ", "trail.jpg_"},
         {"ＩＭＧ.JPG", "ＩＭＧ.JPG"},
+        {"tab\tand\x7f.jpg", "tab_and_.jpg"},
+        {"\xe3\x82\xab\xe3\x82\x99\xe3\x82\xa4\xe3\x83\x88\xe3\x82\x99.gif", "ガイド.gif"},  // decomposed
     };
     for (const auto& c : cases) {
         const QString stored = StorablePhotoName(QString::fromUtf8(c.given));
         EXPECT_EQ(stored, QString::fromUtf8(c.stored)) << c.given;
         const QString field = QStringLiteral("PT2024\\") + stored;
         EXPECT_EQ(DecodeTextField(EncodeTextField(field, 128).constData(), 128), field) << c.given;
+        PhotoRecord record;
+        record.FilePath[1] = field;
+        EXPECT_TRUE(PhotoRecordPathsSound(EncodeRecord(record))) << c.given;
     }
     const QString longName = QString(200, QLatin1Char('x')) + QStringLiteral(".jpg");
     const QString fitted = StorablePhotoName(longName);
