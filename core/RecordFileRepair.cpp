@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <QtEndian>
 
 #include "core/FileRoutines.h"
 #include "core/Messages.h"
@@ -73,12 +75,17 @@ bool photosOfYear(const PhotoRecord& p, int year)
     return any;
 }
 
-// The photo record of each place of the new layout, from the photo records'
-// back links. Where two claim one place, the one the old file named there
-// wins, else the newer.
-QHash<int, int> recoveredLinks(const RecordFilesCheck& c, int firstYear)
+// The photo record of each place of the new layout, and the photo records
+// whose back link must follow their day to its new place.
+struct Recovery {
+    QHash<int, int> links;      // place -> photo record
+    QHash<int, int> backLinks;  // photo record -> place
+};
+
+// From the photo records' back links. Where two claim one place, the one
+// the old file named there wins, else the newer.
+void addBackLinkedDays(const RecordFilesCheck& c, int firstYear, QHash<int, int>& links)
 {
-    QHash<int, int> links;
     for (int p = 1; p <= c.photoRecordCount(); ++p) {
         const QByteArray bytes = c.photos.record(p, kPhotoRecordLength);
         if (!PhotoRecordPathsSound(bytes)) continue;
@@ -90,7 +97,54 @@ QHash<int, int> recoveredLinks(const RecordFilesCheck& c, int firstYear)
         DecodeRecord(c.diary.record(n, kDiaryRecordLength), old);
         if (!links.contains(n) || old.PhotoRecNo != links.value(n)) links.insert(n, p);
     }
-    return links;
+}
+
+// The place of a record's date in the layout; 0 outside it.
+int layoutPlace(int firstYear, const DiaryRecord& r)
+{
+    if (r.Year < firstYear || r.Year > firstYear + 10 || r.Month < 1 || r.Month > 12 || r.Day < 1 || r.Day > 31)
+        return 0;
+    return (r.Year - firstYear) * 372 + (r.Month - 1) * 31 + r.Day;
+}
+
+// Days the old file holds at another place, as a period change cut off
+// halfway leaves them: a record whose photo record points back at it and
+// lies in its year's folder brings its link to the day's new place, and the
+// photo record's back link follows. Only a sound photo file is written.
+void addMovedDays(const RecordFilesCheck& c, int firstYear, Recovery& r)
+{
+    if (c.photosDamaged()) return;
+    QSet<int> linked(r.links.cbegin(), r.links.cend());
+    for (int m = 1; m <= c.diary.count(kDiaryRecordLength); ++m) {
+        DiaryRecord old;
+        DecodeRecord(c.diary.record(m, kDiaryRecordLength), old);
+        const int n = layoutPlace(firstYear, old);
+        const int p = old.PhotoRecNo;
+        if (n == 0 || n == m || r.links.contains(n) || p < 1 || p > c.photoRecordCount() || linked.contains(p))
+            continue;
+        PhotoRecord record;
+        DecodeRecord(c.photos.record(p, kPhotoRecordLength), record);
+        if (record.DiaryRecNo != m || !photosOfYear(record, old.Year)) continue;
+        r.links.insert(n, p);
+        r.backLinks.insert(p, n);
+        linked.insert(p);
+    }
+}
+
+Recovery recoverLinks(const RecordFilesCheck& c, int firstYear)
+{
+    Recovery r;
+    addBackLinkedDays(c, firstYear, r.links);
+    addMovedDays(c, firstYear, r);
+    return r;
+}
+
+QByteArray withBackLinks(QByteArray photos, const QHash<int, int>& backLinks)
+{
+    for (auto it = backLinks.cbegin(); it != backLinks.cend(); ++it)
+        qToLittleEndian<qint32>(it.value(), photos.data() + qsizetype(it.key() - 1) * kPhotoRecordLength +
+                                                kPhotoDiaryRecNoOffset);
+    return photos;
 }
 
 QByteArray diaryLayout(int firstYear, const QHash<int, int>& links)
@@ -109,7 +163,7 @@ QString periodLine(int firstYear)
     return QStringLiteral("表示期間 %1/01/01 から %2/12/31 までの形に作り直しました。").arg(firstYear).arg(firstYear + 10);
 }
 
-void repairDiaryFile(const RecordFilesCheck& c, int firstYear, const QHash<int, int>& links)
+void repairDiaryFile(const RecordFilesCheck& c, int firstYear, const Recovery& recovered)
 {
     const bool damaged = c.diaryDamaged();
     QStringList lines{damaged ? QStringLiteral("日記.dat が傷んでいました。")
@@ -119,8 +173,11 @@ void repairDiaryFile(const RecordFilesCheck& c, int firstYear, const QHash<int, 
     QList<FileToCommit> files;
     const KeptCopy copy = damaged ? copyName(c.diary) : KeptCopy{};
     if (copy.isNew) files << FileToCommit{copy.path, c.diary.bytes};
-    files << FileToCommit{c.diary.path, diaryLayout(firstYear, links)};
+    files << FileToCommit{c.diary.path, diaryLayout(firstYear, recovered.links)};
+    if (!recovered.backLinks.isEmpty())
+        files << FileToCommit{c.photos.path, withBackLinks(c.photos.bytes, recovered.backLinks)};
     CloseSlot(DiarySlot);
+    CloseSlot(PhotoSlot);
     const CommitResult written = CommitFiles(files);
     if (!written) {
         lines << QStringLiteral("作り直そうとしましたが、書き込めませんでした。ファイルはそのままです。") << failureLine(written);
@@ -129,7 +186,11 @@ void repairDiaryFile(const RecordFilesCheck& c, int firstYear, const QHash<int, 
     }
     if (damaged) lines << QStringLiteral("元のファイルは %1 として同じフォルダーに残してあります。").arg(fileNameOf(copy.path));
     lines << periodLine(firstYear)
-          << QStringLiteral("写真のある %1 日分は、添付画像.dat の記録から写真のつながりを戻しました。").arg(links.size());
+          << QStringLiteral("写真のある %1 日分は、添付画像.dat の記録から写真のつながりを戻しました。")
+                 .arg(recovered.links.size());
+    if (!recovered.backLinks.isEmpty())
+        lines << QStringLiteral("そのうち %1 日分は、添付画像.dat の記録にも日の新しい位置を書き込みました。")
+                     .arg(recovered.backLinks.size());
     MsgBox(ComposeMessage(lines), Msg::OKOnly | Msg::Exclamation);
 }
 
@@ -142,8 +203,8 @@ void CheckRecordFilesAtStart(int periodStartYear)
     if (c.diary.state == RecordFileSnapshot::Unreadable) return;  // the index build names it
     const bool lost = c.diary.bytes.isEmpty();
     if (!c.diaryDamaged() && !lost) return;
-    const QHash<int, int> links = recoveredLinks(c, periodStartYear);
+    const Recovery recovered = recoverLinks(c, periodStartYear);
     // An empty file with nothing to recover is the first start's to fill.
-    if (lost && links.isEmpty()) return;
-    repairDiaryFile(c, periodStartYear, links);
+    if (lost && recovered.links.isEmpty()) return;
+    repairDiaryFile(c, periodStartYear, recovered);
 }

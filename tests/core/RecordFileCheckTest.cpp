@@ -296,3 +296,38 @@ TEST_F(RecordFileCheckTest, DamagedPhotoFileIsToldAndKeptButNeverRewritten)
         EXPECT_EQ(ReadFileBytes(keptCopy(photoPath())), photos);
     }
 }
+
+// A period change from 2022 to 2024 cut off after 1000 records: the days
+// already moved keep their links through the back links, the days still at
+// their old places bring theirs along (and their photo records' back links
+// follow), and a day only of the old period gets none.
+TEST_F(RecordFileCheckTest, PeriodChangeCutOffHalfwayKeepsEveryDayItsPhotos)
+{
+    const int old20250610 = 3 * 372 + 5 * 31 + 10, new20250610 = 1 * 372 + 5 * 31 + 10;
+    const int old20300203 = 8 * 372 + 31 + 3, new20300203 = 6 * 372 + 31 + 3;
+    const int old20311231 = 10 * 372, new20311231 = 8 * 372;
+    const int old20230404 = 372 + 3 * 31 + 4;
+    const QByteArray photos = photoRecord(1, new20250610, QStringLiteral("PT2025\\a.jpg")) +
+                              photoRecord(2, old20300203, QStringLiteral("PT2030\\b.jpg")) +
+                              photoRecord(3, old20230404, QStringLiteral("PT2023\\c.jpg")) +
+                              photoRecord(4, old20311231, QStringLiteral("PT2031\\d.jpg"));
+    const int cut = 1000 * kDiaryRecordLength;
+    const QByteArray mixed = layout(2024, {{new20250610, 1}}).left(cut) +
+                             layout(2022, {{old20250610, 1}, {old20300203, 2}, {old20230404, 3}, {old20311231, 4}}).mid(cut);
+    writeFiles(mixed, photos);
+    boxes->answer(Msg::OK);
+    CheckRecordFilesAtStart(2024);
+
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("写真のある 3 日分")));
+    EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("そのうち 2 日分は、添付画像.dat の記録にも日の新しい位置を書き込みました。")));
+    EXPECT_EQ(ReadFileBytes(diaryPath()), layout(2024, {{new20250610, 1}, {new20300203, 2}, {new20311231, 4}}));
+    EXPECT_EQ(ReadFileBytes(photoPath()), photoRecord(1, new20250610, QStringLiteral("PT2025\\a.jpg")) +
+                                              photoRecord(2, new20300203, QStringLiteral("PT2030\\b.jpg")) +
+                                              photoRecord(3, old20230404, QStringLiteral("PT2023\\c.jpg")) +
+                                              photoRecord(4, new20311231, QStringLiteral("PT2031\\d.jpg")));
+    EXPECT_EQ(ReadFileBytes(keptCopy(diaryPath())), mixed);
+    const RecordFilesCheck after = CheckRecordFiles(2024);
+    EXPECT_FALSE(after.diaryDamaged());
+    EXPECT_TRUE(after.linkFaults.isEmpty()) << after.linkFaults.join('\n').toStdString();
+}
