@@ -449,7 +449,7 @@ QString sameNameInFolder(const QString& folder, const QString& name)
 QString ResolveStoredPhotoPath(const QString& photoFolder, const QString& stored)
 {
     const QString relative = LocalPathFromStored(stored);
-    QString full = EnsureTrailingBackslash(photoFolder) + relative;
+    const QString full = EnsureTrailingBackslash(photoFolder) + relative;
     if (relative.isEmpty() || QFileInfo::exists(full)) return full;
     QString resolved = EnsureTrailingBackslash(photoFolder);
     const QStringList names = relative.split(QLatin1Char('/'));

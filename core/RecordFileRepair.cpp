@@ -1,5 +1,6 @@
 #include "core/RecordFileRepair.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -29,11 +30,14 @@ struct KeptCopy {
 
 KeptCopy copyName(const RecordFileSnapshot& file)
 {
+    const QString name = fileNameOf(file.path) + QStringLiteral(".damaged-");
+    const QStringList kept = QDir(FolderPartOf(file.path)).entryList({name + QLatin1Char('*')}, QDir::Files, QDir::Name);
+    for (const QString& k : kept)
+        if (ReadRecordFileSnapshot(k).bytes == file.bytes) return {FolderPartOf(file.path) + k, false};
     const QString stem = file.path + QStringLiteral(".damaged-") + gRunToday.toString(QStringLiteral("yyyyMMdd"));
     for (int i = 1;; ++i) {
         const QString candidate = i == 1 ? stem : stem + QStringLiteral("-%1").arg(i);
         if (!QFileInfo::exists(candidate)) return {candidate, true};
-        if (ReadRecordFileSnapshot(fileNameOf(candidate)).bytes == file.bytes) return {candidate, false};
     }
 }
 

@@ -13,11 +13,11 @@
 #include "core/AppWindows.h"
 #include "core/FileRoutines.h"
 #include "core/Messages.h"
+#include "core/RecordFileCheck.h"
 #include "core/RecordFiles.h"
 #include "core/SharedState.h"
 #include "maintenance/Form3.h"
 #include "maintenance/Maintenance.h"
-#include "core/RecordFileCheck.h"
 #include "platform/Cp932.h"
 #include "platform/Services.h"
 

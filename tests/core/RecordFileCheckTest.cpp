@@ -270,9 +270,9 @@ TEST_F(RecordFileCheckTest, DiaryThatCannotBeWrittenIsLeftAsItWasAndTheFailureTo
     EXPECT_TRUE(damagedCopies().isEmpty());
 }
 
-// A damaged photo record file is told at every start and kept once, and never
-// rewritten; a diary link to its cut-off last record is its damage, not the
-// diary's.
+// A damaged photo record file is told at every start and kept once (the next
+// day's start too finds its copy), and never rewritten; a diary link to its
+// cut-off last record is its damage, not the diary's.
 TEST_F(RecordFileCheckTest, DamagedPhotoFileIsToldAndKeptButNeverRewritten)
 {
     const QByteArray diary = layout(2024, {{k20240515, 1}, {k20341231, 2}});
@@ -280,6 +280,7 @@ TEST_F(RecordFileCheckTest, DamagedPhotoFileIsToldAndKeptButNeverRewritten)
     writeFiles(diary, photos);
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
+        gRunToday = QDate(2026, 12, 15 + start);
         boxes->clearShown();
         boxes->answer(Msg::OK);
         CheckRecordFilesAtStart(2024);
