@@ -1,5 +1,8 @@
 #include "core/RecordFileCheck.h"
 
+#include <QtEndian>
+#include <vector>
+
 #include "core/RecordFiles.h"
 #include "platform/Cp932.h"
 
@@ -43,43 +46,54 @@ QString lengthFault(qsizetype bytes, int recordLength)
 bool fieldSound(const char* data, int width)
 {
     int end = 0;
-    while (end < width && data[end] != '\0') ++end;
+    bool ascii = true;
+    for (; end < width && data[end] != '\0'; ++end) {
+        const auto b = static_cast<unsigned char>(data[end]);
+        if (b < 0x20 || b == 0x7F) return false;
+        ascii = ascii && b < 0x80;
+    }
+    if (ascii) return true;
     const QString text = Cp932Decode(data, end);
     for (const QChar c : text)
         if (c == QChar::ReplacementCharacter || c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
     return true;
 }
 
-DiaryRecord diaryRecord(const RecordFileSnapshot& diary, int n)
+// The whole records of the diary file, decoded once; record n at n - 1.
+using DiaryRecords = std::vector<DiaryRecord>;
+
+DiaryRecords diaryRecords(const RecordFileSnapshot& diary)
 {
-    DiaryRecord r;
-    DecodeRecord(diary.record(n, kDiaryRecordLength), r);
-    return r;
+    DiaryRecords records(diary.count(kDiaryRecordLength));
+    for (int n = 1; n <= int(records.size()); ++n) DecodeRecord(diary.record(n, kDiaryRecordLength), records[n - 1]);
+    return records;
 }
 
-int mismatchesWithLayout(const RecordFileSnapshot& diary, int firstYear)
+bool atItsPlace(const DiaryRecord& r, int firstYear, int n)
 {
-    int bad = 0;
-    for (int n = 1; n <= diary.count(kDiaryRecordLength); ++n) {
-        const DiaryRecord r = diaryRecord(diary, n);
-        const LayoutDay d = DiaryLayoutDay(firstYear, n);
-        if (r.Year != d.year || r.Month != d.month || r.Day != d.day) ++bad;
-    }
-    return bad;
+    const LayoutDay d = DiaryLayoutDay(firstYear, n);
+    return r.Year == d.year && r.Month == d.month && r.Day == d.day;
 }
 
-void checkDiaryDates(RecordFilesCheck& c, int periodStartYear, FaultLines& faults)
+bool laidOutFrom(const DiaryRecords& records, int firstYear)
+{
+    for (int n = 1; n <= int(records.size()); ++n)
+        if (!atItsPlace(records[n - 1], firstYear, n)) return false;
+    return true;
+}
+
+void checkDiaryDates(RecordFilesCheck& c, const DiaryRecords& records, int periodStartYear, FaultLines& faults)
 {
     c.layoutFirstYear = periodStartYear;
-    if (mismatchesWithLayout(c.diary, periodStartYear) == 0) return;
+    if (laidOutFrom(records, periodStartYear)) return;
     // A file laid out whole for another period is sound in itself.
-    const int ownYear = diaryRecord(c.diary, 1).Year;
-    if (ownYear != periodStartYear && mismatchesWithLayout(c.diary, ownYear) == 0) {
+    const int ownYear = records.front().Year;
+    if (ownYear != periodStartYear && laidOutFrom(records, ownYear)) {
         c.layoutFirstYear = ownYear;
         return;
     }
-    for (int n = 1; n <= c.diary.count(kDiaryRecordLength); ++n) {
-        const DiaryRecord r = diaryRecord(c.diary, n);
+    for (int n = 1; n <= int(records.size()); ++n) {
+        const DiaryRecord& r = records[n - 1];
         const LayoutDay d = DiaryLayoutDay(periodStartYear, n);
         if (r.Year != d.year || r.Month != d.month || r.Day != d.day)
             faults.add(QStringLiteral("記録 %1 の日付 %2 が、その位置の日付 %3 ではありません。")
@@ -88,20 +102,20 @@ void checkDiaryDates(RecordFilesCheck& c, int periodStartYear, FaultLines& fault
     }
 }
 
-void checkDiary(RecordFilesCheck& c, int periodStartYear)
+void checkDiary(RecordFilesCheck& c, const DiaryRecords& records, int periodStartYear)
 {
     if (c.diary.state != RecordFileSnapshot::Read || c.diary.bytes.isEmpty()) return;
     FaultLines faults(c.diaryFaults);
     if (c.diary.bytes.size() % kDiaryRecordLength != 0) faults.add(lengthFault(c.diary.bytes.size(), kDiaryRecordLength));
-    const int count = c.diary.count(kDiaryRecordLength);
+    const int count = int(records.size());
     if (count < kDiaryLayoutRecords)
         faults.add(QStringLiteral("記録が %1 件しかありません（%2 件あるはずです）。").arg(count).arg(kDiaryLayoutRecords));
-    checkDiaryDates(c, periodStartYear, faults);
+    if (count > 0) checkDiaryDates(c, records, periodStartYear, faults);
     // A link to the partial record at the end of the photo file is that
     // file's damage, told with it.
     const int photoRecords = c.photoRecordCount() + (c.photos.bytes.size() % kPhotoRecordLength ? 1 : 0);
     for (int n = 1; n <= count; ++n) {
-        const DiaryRecord r = diaryRecord(c.diary, n);
+        const DiaryRecord& r = records[n - 1];
         if (r.PhotoRecNo < 0 || r.PhotoRecNo > photoRecords)
             faults.add(QStringLiteral("記録 %1（%2）の写真の記録番号 %3 が、添付画像.dat の中にありません。")
                            .arg(n)
@@ -121,16 +135,20 @@ void checkPhotos(RecordFilesCheck& c)
             faults.add(QStringLiteral("記録 %1 の写真のパスに、文字として読めないバイトか制御文字があります。").arg(n));
 }
 
-void checkLinks(RecordFilesCheck& c)
+// The back link of photo record p, read without decoding its paths.
+int backLinkOf(const RecordFileSnapshot& photos, int p)
 {
-    if (c.diary.state != RecordFileSnapshot::Read) return;
+    return qFromLittleEndian<qint32>(photos.bytes.constData() + qsizetype(p - 1) * kPhotoRecordLength +
+                                     kPhotoDiaryRecNoOffset);
+}
+
+void checkLinks(RecordFilesCheck& c, const DiaryRecords& records)
+{
     FaultLines faults(c.linkFaults);
-    for (int n = 1; n <= c.diary.count(kDiaryRecordLength); ++n) {
-        const DiaryRecord r = diaryRecord(c.diary, n);
+    for (int n = 1; n <= int(records.size()); ++n) {
+        const DiaryRecord& r = records[n - 1];
         if (r.PhotoRecNo == 0) continue;
-        PhotoRecord p;
-        DecodeRecord(c.photos.record(r.PhotoRecNo, kPhotoRecordLength), p);
-        if (r.PhotoRecNo < 1 || r.PhotoRecNo > c.photoRecordCount() || p.DiaryRecNo != n)
+        if (r.PhotoRecNo < 1 || r.PhotoRecNo > c.photoRecordCount() || backLinkOf(c.photos, r.PhotoRecNo) != n)
             faults.add(QStringLiteral("日記.dat の記録 %1（%2）が指す写真の記録 %3 は、その日の写真の記録ではありません。")
                            .arg(n)
                            .arg(dateOf(r.Year, r.Month, r.Day))
@@ -165,7 +183,8 @@ RecordFilesCheck CheckRecordFiles(int periodStartYear)
     c.diary = ReadRecordFileSnapshot(QStringLiteral("日記.dat"));
     c.photos = ReadRecordFileSnapshot(QStringLiteral("添付画像.dat"));
     checkPhotos(c);
-    checkDiary(c, periodStartYear);
-    checkLinks(c);
+    const DiaryRecords records = c.diary.state == RecordFileSnapshot::Read ? diaryRecords(c.diary) : DiaryRecords{};
+    checkDiary(c, records, periodStartYear);
+    checkLinks(c, records);
     return c;
 }
