@@ -1,6 +1,5 @@
 // The start's check of 日記.dat and 添付画像.dat against a raw pass over the
 // same bytes: dates against their places, path bytes against control codes.
-#include <QFile>
 #include <QtEndian>
 #include <benchmark/benchmark.h>
 
@@ -23,13 +22,9 @@ void BM_RecordFileCheck(benchmark::State& state)
 void BM_RawRecordScan(benchmark::State& state)
 {
     UseGeneratedProgramFolder();
-    const QString diaryPath = RecordFilePath(QStringLiteral("日記.dat"));
-    const QString photoPath = RecordFilePath(QStringLiteral("添付画像.dat"));
     for (auto _ : state) {
-        QFile diary(diaryPath), photos(photoPath);
-        diary.open(QIODevice::ReadOnly);
-        photos.open(QIODevice::ReadOnly);
-        const QByteArray d = diary.readAll(), p = photos.readAll();
+        const QByteArray d = RawRecordFileBytes(QStringLiteral("日記.dat"));
+        const QByteArray p = RawRecordFileBytes(QStringLiteral("添付画像.dat"));
         long odd = 0;
         for (qsizetype at = 0, n = 0; at + kDiaryRecordLength <= d.size(); at += kDiaryRecordLength, ++n) {
             const char* r = d.constData() + at;
