@@ -273,7 +273,9 @@ DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destinatio
     DataSwapOutcome result;
     // A swap still journalled is the next start's to finish.
     if (present(p.journal())) {
-        fail(result, EBUSY, p.journal());
+        static_cast<FolderCopyOutcome&>(result) = {
+            FolderCopyResult::Failed, p.journal(),
+            QStringLiteral("前回のデータのインポートがまだ完了していません。プログラムを起動し直すと、その続きを実行します。")};
         return result;
     }
     static_cast<FolderCopyOutcome&>(result) = buildNewSet(p, source);
@@ -326,7 +328,10 @@ void FinishInterruptedDataSwap()
                                                                   : kLeftOver);
         if (way == DataSwapOutcome::CompletesImport) ok = forwardAll(p, out);
         else if (way == DataSwapOutcome::RollsBack) ok = backAll(p, out);
-        else if (journalled) ok = fail(out, EINVAL, p.journal());
+        else if (journalled) {
+            out = {FolderCopyResult::Failed, p.journal(), QStringLiteral("インポートの作業の記録が読み取れない内容になっています。")};
+            ok = false;
+        }
         if (ok) ok = finish(p, out, way == DataSwapOutcome::CompletesImport ? kOldData : kLeftOver);
     }
     if (ok) {

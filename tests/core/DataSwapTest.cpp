@@ -275,6 +275,12 @@ TEST_F(DataSwapTest, JournalThatSaysNothingKnownStopsTheStartAndTouchesNothing)
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown()[0].style, Msg::OKOnly | Msg::Critical);
     EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("前回のデータのインポートが途中で中断されています。")));
+    EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("インポートの作業の記録が読み取れない内容になっています。")));
     EXPECT_EQ(liveSet().at(QStringLiteral("DataCabinet/日記.dat")), QByteArray("old diary"));
     EXPECT_TRUE(QFileInfo::exists(path(DataSwapFolderName() + QStringLiteral("/journal"))));
+    // No new import goes over one the start has yet to finish.
+    const DataSwapOutcome refused = ShellCopyFolder(backup, programFolder());
+    EXPECT_EQ(refused.result, FolderCopyResult::Failed);
+    EXPECT_EQ(refused.cause, QStringLiteral("前回のデータのインポートがまだ完了していません。プログラムを起動し直すと、その続きを実行します。"));
+    EXPECT_EQ(liveSet().at(QStringLiteral("DataCabinet/日記.dat")), QByteArray("old diary"));
 }
