@@ -34,23 +34,58 @@ bool allowed(const QString& step)
     return !probe() || probe()(step);
 }
 
+// The folder a link leads to, through every link on the way; empty when
+// the path is no link.
+QString linkTarget(const QString& path)
+{
+    QString place = path;
+    for (int hops = 0; hops < 40 && QFileInfo(place).isSymLink(); ++hops) place = QFileInfo(place).symLinkTarget();
+    return place == path ? QString() : QDir::cleanPath(place);
+}
+
+// A data folder that is a link to another disk stays a link: its new set is
+// built, and its old set kept, beside the folder it leads to, and that
+// folder is swapped instead.
 class SwapPlaces {
 public:
     explicit SwapPlaces(const QString& programFolder)
         : live_(QDir::cleanPath(programFolder)), work_(live_ + QLatin1Char('/') + DataSwapFolderName())
     {
+        for (const QString& d : DataFolderNames()) {
+            const QString target = linkTarget(live_ + QLatin1Char('/') + d);
+            if (target.isEmpty()) {
+                places_.append({live_ + QLatin1Char('/') + d, work_});
+                continue;
+            }
+            const QFileInfo info(target);
+            places_.append({target, info.absolutePath() + QStringLiteral("/.") + info.fileName() + DataSwapFolderName()});
+            linkedWork_ << places_.back().work;
+        }
     }
-    QString live(const QString& d) const { return live_ + QLatin1Char('/') + d; }
-    QString fresh(const QString& d) const { return freshRoot() + QLatin1Char('/') + d; }
-    QString old(const QString& d) const { return oldRoot() + QLatin1Char('/') + d; }
-    QString freshRoot() const { return work_ + QStringLiteral("/new"); }
-    QString oldRoot() const { return work_ + QStringLiteral("/old"); }
+    QString live(const QString& d) const { return place(d).live; }
+    QString fresh(const QString& d) const { return place(d).work + QStringLiteral("/new/") + d; }
+    QString old(const QString& d) const { return place(d).work + QStringLiteral("/old/") + d; }
     const QString& work() const { return work_; }
+    // The working folders beside linked data folders; made after the
+    // program folder's and removed before it.
+    const QStringList& linkedWork() const { return linkedWork_; }
     QString journal() const { return work_ + QStringLiteral("/journal"); }
 
 private:
+    struct Place {
+        QString live, work;
+    };
+    const Place& place(const QString& d) const { return places_[DataFolderNames().indexOf(d)]; }
     QString live_, work_;
+    QList<Place> places_;
+    QStringList linkedWork_;
 };
+
+void removeWork(const SwapPlaces& p)
+{
+    for (const QString& work : p.linkedWork()) QDir(work).removeRecursively();
+    QDir(p.work()).removeRecursively();
+}
 
 bool present(const QString& path)
 {
@@ -120,34 +155,41 @@ bool writeJournal(const SwapPlaces& p, const QByteArray& way, FolderCopyOutcome&
 // removed; while it cannot go, everything stays for the next start.
 bool finish(const SwapPlaces& p, FolderCopyOutcome& out)
 {
-    FlushVolume(p.work());
+    for (const QString& work : p.linkedWork() + QStringList{p.work()}) FlushVolume(work);
     if (present(p.journal()) && !QFile::remove(p.journal())) return fail(out, EACCES, p.journal());
-    QDir(p.work()).removeRecursively();
+    removeWork(p);
     return true;
 }
 
 // Abandons a new set that was never swapped in.
 void discard(const SwapPlaces& p)
 {
-    if (!present(p.journal()) || QFile::remove(p.journal())) QDir(p.work()).removeRecursively();
+    if (!present(p.journal()) || QFile::remove(p.journal())) removeWork(p);
 }
 
 FolderCopyOutcome buildNewSet(const SwapPlaces& p, const QString& backup)
 {
     FolderCopyOutcome out;
     discard(p);
-    for (const QString& folder : {p.work(), p.freshRoot(), p.oldRoot()})
-        if (!QDir().mkpath(folder)) return FolderCopyFailure(EACCES, folder);
+    if (!QDir().mkpath(p.work())) return FolderCopyFailure(EACCES, p.work());
+    // Beside a linked folder only where its disk is there.
+    for (const QString& work : p.linkedWork())
+        if (!QDir().mkdir(work)) return FolderCopyFailure(EACCES, work);
+    for (const QString& d : DataFolderNames())
+        for (const QString& folder : {p.fresh(d), p.old(d)})
+            if (!QDir().mkpath(QFileInfo(folder).absolutePath())) return FolderCopyFailure(EACCES, folder);
     FolderCopyPlan plan;
     for (const QString& d : DataFolderNames()) {
         const QString base = QFileInfo(p.live(d)).isDir() ? p.live(d) : QString();
         const QString over = DataFolderOf(backup, d);
         if (!base.isEmpty() || !over.isEmpty()) plan.mergeTrees(base, over, p.fresh(d));
     }
-    if (!allowed(QStringLiteral("build"))) return FolderCopyFailure(EIO, p.freshRoot());
+    if (!allowed(QStringLiteral("build"))) return FolderCopyFailure(EIO, p.work());
     out = plan.run(QStringLiteral("データのインポート"));
-    if (out.done() && (!allowed(QStringLiteral("flush")) || !FlushVolume(p.work())))
-        return FolderCopyFailure(EIO, p.work());
+    if (!out.done()) return out;
+    if (!allowed(QStringLiteral("flush"))) return FolderCopyFailure(EIO, p.work());
+    for (const QString& work : p.linkedWork() + QStringList{p.work()})
+        if (!FlushVolume(work)) return FolderCopyFailure(EIO, work);
     return out;
 }
 

@@ -74,16 +74,20 @@ void RunBackupTask(void (*task)())
 {
     static bool running = false;
     if (running) return;
-    running = true;
+    // Cleared on every way out, an exception included, so that the buttons
+    // work again.
+    struct Running {
+        Running() { running = true; }
+        ~Running() { running = false; }
+    } guard;
     task();
-    running = false;
 }
 
-std::optional<double> FreeGigabytesOf(const QString& path)
+std::optional<double> FreeGigabytesOf(const QString& path, DriveSpace* measured)
 {
     try {
         QString total, free, used;
-        GetDriveSpaceGB(path, total, free, used);
+        GetDriveSpaceGB(path, total, free, used, measured);
         return GigabytesFromText(free);
     } catch (const FileRoutineError& e) {
         tellUnmeasured(path + QStringLiteral(" の空き容量を調べられませんでした。"), e);
