@@ -139,6 +139,21 @@ void TellCopyNotDone(const FolderCopyOutcome& out, const QString& task, const QS
              Msg::OKOnly | Msg::Critical);
 }
 
+QString OlderCopyState(const BackupWriteOutcome& out)
+{
+    if (!out.olderFilesLeftAside) return QStringLiteral("エクスポート先の以前のデータは変更していません。");
+    return QStringLiteral("以前のデータの一部は ") + BackupCopyName() +
+           QStringLiteral("_作成中 に残っています。次回のエクスポートの開始時に元に戻します。");
+}
+
+bool MendCutShortExport(const QString& destination)
+{
+    const BackupWriteOutcome left = ClearBackupLeftovers(destination);
+    if (left.done()) return true;
+    TellCopyNotDone(left, QStringLiteral("前回のエクスポートの後片付け"), OlderCopyState(left));
+    return false;
+}
+
 void ShowDriveLabel(QLabel* label, const QString& text)
 {
     label->setText(text);

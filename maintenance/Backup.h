@@ -58,4 +58,9 @@ void TellCancelledPicker();
 void RefuseOverlap(const QString& what, const QString& direction);
 // A copy that failed or was cancelled; `kept` says what was left unchanged.
 void TellCopyNotDone(const FolderCopyOutcome& out, const QString& task, const QString& kept);
+// What the export left unchanged, for the message of a copy not done.
+QString OlderCopyState(const BackupWriteOutcome& out);
+// ClearBackupLeftovers, with a message when the older copy cannot be made
+// whole: a copy is neither measured, written over nor read before.
+bool MendCutShortExport(const QString& destination);
 void ShowDriveLabel(QLabel* label, const QString& text);

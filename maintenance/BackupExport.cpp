@@ -35,13 +35,6 @@ QString pickExportFolder()
     }
 }
 
-QString olderCopyState(const BackupWriteOutcome& out)
-{
-    if (!out.olderFilesLeftAside) return QStringLiteral("エクスポート先の以前のデータは変更していません。");
-    return QStringLiteral("以前のデータの一部は ") + BackupCopyName() +
-           QStringLiteral("_作成中 に残っています。次回のエクスポートの開始時に元に戻します。");
-}
-
 // The stand-in for the shell's question before it copies over files.
 bool mayReplaceOlderCopy(const QString& destination)
 {
@@ -54,16 +47,6 @@ bool mayReplaceOlderCopy(const QString& destination)
                     Msg::YesNo | Msg::Question) == Msg::Yes;
 }
 
-// What a cut-short export left, which would take space and hide the older
-// copy's files.
-bool clearLeftovers(const QString& destination)
-{
-    const BackupWriteOutcome left = ClearBackupLeftovers(destination);
-    if (left.done()) return true;
-    TellCopyNotDone(left, QStringLiteral("前回のエクスポートの後片付け"), olderCopyState(left));
-    return false;
-}
-
 // Steps 5 to 8: the place, the measurements and the questions; `free` is
 // the space measured before the copy.
 bool askToExport(const QString& chosen, const QString& destination, double& free)
@@ -73,7 +56,7 @@ bool askToExport(const QString& chosen, const QString& destination, double& free
                       QStringLiteral("このアプリのフォルダーの中や上にはエクスポートできません。"));
         return false;
     }
-    if (!clearLeftovers(destination)) return false;
+    if (!MendCutShortExport(destination)) return false;
     DriveSpace drive;
     const auto measured = FreeGigabytesOf(chosen, &drive);
     if (!measured) return false;
@@ -112,7 +95,7 @@ bool copyOut(Form3& hub, const QString& chosen, const QString& destination, doub
     if (!mayReplaceOlderCopy(destination)) return false;
     const BackupWriteOutcome out = WriteBackupFolder(destination);
     if (!out.done()) {
-        TellCopyNotDone(out, QStringLiteral("エクスポート"), olderCopyState(out));
+        TellCopyNotDone(out, QStringLiteral("エクスポート"), OlderCopyState(out));
         return false;
     }
     // Files replaced by smaller ones give space back.

@@ -1,5 +1,6 @@
 // Backup import: a backup copy's data brought back into the program folder.
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 
 #include "core/AppWindows.h"
@@ -135,6 +136,8 @@ void importOnce()
                       QStringLiteral("このアプリのフォルダーの中や上からはインポートできません。"));
         return;
     }
+    // A cut-short export may have moved files of this copy aside.
+    if (!MendCutShortExport(QFileInfo(QDir::cleanPath(chosen)).absolutePath())) return;
     ShowDriveLabel(hub.Label5, chosen);
     double free = 0;
     ImportEnd end = askToImport(chosen, free);
