@@ -1,11 +1,18 @@
 #include "core/DataSwap.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <future>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "core/FileRoutines.h"
 #include "core/ListFiles.h"
 #include "core/Messages.h"
 #include "core/StartupFailure.h"
@@ -32,6 +39,61 @@ std::function<bool(const QString&)>& probe()
 bool allowed(const QString& step)
 {
     return !probe() || probe()(step);
+}
+
+const QString kImportTitle = QStringLiteral("データのインポート");
+const QString kOldData = QStringLiteral("古いデータを片付けています…");
+const QString kHalfImported = QStringLiteral("途中まで取り込んだデータを片付けています…");
+const QString kCompleting = QStringLiteral("前回中断されたデータのインポートを最後まで実行しています…");
+const QString kRollingBack = QStringLiteral("前回中断されたデータのインポートを取り消しています…");
+const QString kLeftOver = QStringLiteral("前回のデータのインポートで残ったデータを片付けています…");
+
+// The progress window over work that cannot be cancelled.
+class ShownWork {
+public:
+    explicit ShownWork(const QString& text) : window_(CopyProgress())
+    {
+        window_.begin(kImportTitle, 0);
+        window_.setPhase(text, 0, false);
+    }
+    ~ShownWork() { window_.end(); }
+    ShownWork(const ShownWork&) = delete;
+    ShownWork& operator=(const ShownWork&) = delete;
+
+private:
+    ProgressService& window_;
+};
+
+// A flush takes seconds on a slow drive: it runs beside the event loop, so
+// that the window stays drawn meanwhile.
+bool flushShown(const QString& path)
+{
+    std::future<bool> flushed = std::async(std::launch::async, [path] { return FlushVolume(path); });
+    while (flushed.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        services().wait->runEventsFor(50, false);
+    return flushed.get();
+}
+
+// Removes the tree, one step of the progress window per entry; what cannot
+// be removed stays for the next start.
+void removeTreeShown(const QString& root, const QString& text)
+{
+    QStringList entries;
+    for (QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        entries << it.next();
+    // A folder's entries are longer paths than the folder: they go first.
+    std::sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    ProgressService& window = CopyProgress();
+    window.setPhase(text, int(entries.size()), false);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QByteArray name = QFile::encodeName(entries[i]);
+        struct stat st;
+        if (::lstat(name.constData(), &st) == 0) S_ISDIR(st.st_mode) ? ::rmdir(name.constData()) : ::unlink(name.constData());
+        window.advance(int(i + 1), entries[i].mid(entries[i].lastIndexOf(QLatin1Char('/')) + 1));
+    }
+    ::rmdir(QFile::encodeName(root).constData());
 }
 
 // The folder a link leads to, through every link on the way; empty when
@@ -66,8 +128,10 @@ public:
     QString fresh(const QString& d) const { return place(d).work + QStringLiteral("/new/") + d; }
     QString old(const QString& d) const { return place(d).work + QStringLiteral("/old/") + d; }
     const QString& work() const { return work_; }
-    // The working folders beside linked data folders; made after the
-    // program folder's and removed before it.
+    // The working folders beside linked data folders, then the program
+    // folder's: made in the other order, so that a linked one is never left
+    // without the program folder's.
+    QStringList allWork() const { return linkedWork_ + QStringList{work_}; }
     const QStringList& linkedWork() const { return linkedWork_; }
     QString journal() const { return work_ + QStringLiteral("/journal"); }
 
@@ -81,10 +145,16 @@ private:
     QStringList linkedWork_;
 };
 
-void removeWork(const SwapPlaces& p)
+bool flushAllShown(const SwapPlaces& p)
 {
-    for (const QString& work : p.linkedWork()) QDir(work).removeRecursively();
-    QDir(p.work()).removeRecursively();
+    for (const QString& work : p.allWork())
+        if (!flushShown(work)) return false;
+    return true;
+}
+
+void removeWorkShown(const SwapPlaces& p, const QString& text)
+{
+    for (const QString& work : p.allWork()) removeTreeShown(work, text);
 }
 
 bool present(const QString& path)
@@ -148,36 +218,51 @@ bool writeJournal(const SwapPlaces& p, const QByteArray& way, FolderCopyOutcome&
         out = {FolderCopyResult::Failed, p.journal(), FileErrorReason(reason)};
         return false;
     }
-    return FlushVolume(p.work()) || fail(out, EIO, p.journal());
+    return flushShown(p.work()) || fail(out, EIO, p.journal());
 }
 
 // The journal goes first, so that nothing is redone once the rest is being
 // removed; while it cannot go, everything stays for the next start.
-bool finish(const SwapPlaces& p, FolderCopyOutcome& out)
+bool finish(const SwapPlaces& p, FolderCopyOutcome& out, const QString& leftOver)
 {
-    for (const QString& work : p.linkedWork() + QStringList{p.work()}) FlushVolume(work);
-    if (present(p.journal()) && !QFile::remove(p.journal())) return fail(out, EACCES, p.journal());
-    removeWork(p);
+    flushAllShown(p);
+    if (present(p.journal()) && ::unlink(QFile::encodeName(p.journal()).constData()) != 0)
+        return fail(out, errno, p.journal());
+    removeWorkShown(p, leftOver);
     return true;
 }
 
 // Abandons a new set that was never swapped in.
 void discard(const SwapPlaces& p)
 {
-    if (!present(p.journal()) || QFile::remove(p.journal())) removeWork(p);
+    if (present(p.journal()) && !QFile::remove(p.journal())) return;
+    if (!present(p.work())) return;
+    const ShownWork shown(kHalfImported);
+    removeWorkShown(p, kHalfImported);
+}
+
+// What the next start does with the journal as the disk holds it now.
+DataSwapOutcome::NextStart nextStartOf(const SwapPlaces& p)
+{
+    QFile file(p.journal());
+    const QByteArray way = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (way == "forward") return DataSwapOutcome::CompletesImport;
+    if (way == "back") return DataSwapOutcome::RollsBack;
+    return DataSwapOutcome::Refuses;
 }
 
 FolderCopyOutcome buildNewSet(const SwapPlaces& p, const QString& backup)
 {
     FolderCopyOutcome out;
     discard(p);
-    if (!QDir().mkpath(p.work())) return FolderCopyFailure(EACCES, p.work());
-    // Beside a linked folder only where its disk is there.
+    for (const QString& folder : {p.work() + QStringLiteral("/new"), p.work() + QStringLiteral("/old")})
+        if (RoutineError made; !MakeFolderTreeReporting(folder, &made))
+            return FolderCopyFailure(made.systemError, made.path);
+    // Beside a linked folder only where its disk is there: the folder above
+    // the one it leads to is not made.
     for (const QString& work : p.linkedWork())
-        if (!QDir().mkdir(work)) return FolderCopyFailure(EACCES, work);
-    for (const QString& d : DataFolderNames())
-        for (const QString& folder : {p.fresh(d), p.old(d)})
-            if (!QDir().mkpath(QFileInfo(folder).absolutePath())) return FolderCopyFailure(EACCES, folder);
+        for (const QString& folder : {work, work + QStringLiteral("/new"), work + QStringLiteral("/old")})
+            if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) return FolderCopyFailure(errno, folder);
     FolderCopyPlan plan;
     for (const QString& d : DataFolderNames()) {
         const QString base = QFileInfo(p.live(d)).isDir() ? p.live(d) : QString();
@@ -185,12 +270,18 @@ FolderCopyOutcome buildNewSet(const SwapPlaces& p, const QString& backup)
         if (!base.isEmpty() || !over.isEmpty()) plan.mergeTrees(base, over, p.fresh(d));
     }
     if (!allowed(QStringLiteral("build"))) return FolderCopyFailure(EIO, p.work());
-    out = plan.run(QStringLiteral("データのインポート"));
-    if (!out.done()) return out;
-    if (!allowed(QStringLiteral("flush"))) return FolderCopyFailure(EIO, p.work());
-    for (const QString& work : p.linkedWork() + QStringList{p.work()})
-        if (!FlushVolume(work)) return FolderCopyFailure(EIO, work);
-    return out;
+    return plan.run(kImportTitle);
+}
+
+void tellFinishedSwap(DataSwapOutcome::NextStart way)
+{
+    const QStringList lines =
+        way == DataSwapOutcome::CompletesImport
+            ? QStringList{QStringLiteral("前回中断されたデータのインポートを、最後まで実行しました。"),
+                          QStringLiteral("バックアップから取り込んだデータで日記を開きます。")}
+            : QStringList{QStringLiteral("前回中断されたデータのインポートを取り消しました。"),
+                          QStringLiteral("日記のデータはインポートを始める前の状態に戻っています。")};
+    MsgBox(ComposeMessage(lines), Msg::OKOnly | Msg::Information);
 }
 
 void tellUnfinishedSwap(const FolderCopyOutcome& out)
@@ -230,7 +321,9 @@ DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destinatio
     DataSwapOutcome result;
     // A swap still journalled is the next start's to finish.
     if (present(p.journal())) {
-        fail(result, EBUSY, p.journal());
+        static_cast<FolderCopyOutcome&>(result) = {
+            FolderCopyResult::Failed, p.journal(),
+            QStringLiteral("前回のデータのインポートがまだ完了していません。プログラムを起動し直すと、その続きを実行します。")};
         return result;
     }
     static_cast<FolderCopyOutcome&>(result) = buildNewSet(p, source);
@@ -238,20 +331,34 @@ DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destinatio
         discard(p);
         return result;
     }
+    // From here on the work cannot be cancelled, but it says what it does.
+    std::optional<ShownWork> shown(std::in_place, QStringLiteral("コピーしたデータをディスクに書き込んでいます…"));
+    if (!allowed(QStringLiteral("flush")) || !flushAllShown(p)) {
+        fail(result, EIO, p.work());
+        shown.reset();
+        discard(p);
+        return result;
+    }
     if (!writeJournal(p, "forward", result)) {
+        shown.reset();
         discard(p);
         return result;
     }
     if (forwardAll(p, result)) {
         FolderCopyOutcome ignored;
-        finish(p, ignored);
+        finish(p, ignored, kOldData);
         return result;
     }
     // Put the old set back; a journal that cannot say so leaves "forward",
     // which the next start completes, a complete set either way.
+    CopyProgress().setPhase(QStringLiteral("元のデータに戻しています…"), 0, false);
     FolderCopyOutcome ignored;
     writeJournal(p, "back", ignored);
-    result.restartNeeded = !backAll(p, ignored) || !finish(p, ignored);
+    result.restartNeeded = !backAll(p, ignored);
+    // Once the old set is back, a working folder that cannot go yet is the
+    // next start's to remove.
+    if (!result.restartNeeded) finish(p, ignored, kHalfImported);
+    result.nextStart = nextStartOf(p);
     return result;
 }
 
@@ -261,15 +368,24 @@ void FinishInterruptedDataSwap()
     if (!QFileInfo(p.work()).isDir()) return;
     FolderCopyOutcome out;
     bool ok = true;
-    if (present(p.journal())) {
-        QFile file(p.journal());
-        const QByteArray way = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        if (way == "forward") ok = forwardAll(p, out);
-        else if (way == "back") ok = backAll(p, out);
-        else ok = fail(out, EINVAL, p.journal());
+    const bool journalled = present(p.journal());
+    const DataSwapOutcome::NextStart way = journalled ? nextStartOf(p) : DataSwapOutcome::Refuses;
+    {
+        const ShownWork shown(way == DataSwapOutcome::CompletesImport ? kCompleting
+                              : way == DataSwapOutcome::RollsBack ? kRollingBack
+                                                                  : kLeftOver);
+        if (way == DataSwapOutcome::CompletesImport) ok = forwardAll(p, out);
+        else if (way == DataSwapOutcome::RollsBack) ok = backAll(p, out);
+        else if (journalled) {
+            out = {FolderCopyResult::Failed, p.journal(), QStringLiteral("インポートの作業の記録が読み取れない内容になっています。")};
+            ok = false;
+        }
+        if (ok) ok = finish(p, out, way == DataSwapOutcome::CompletesImport ? kOldData : kLeftOver);
     }
-    if (ok) ok = finish(p, out);
-    if (ok) return;
+    if (ok) {
+        if (journalled) tellFinishedSwap(way);
+        return;
+    }
     tellUnfinishedSwap(out);
     StartupFailure failure(QStringLiteral("前回のデータのインポートの続きを実行できませんでした。"), out.path, out.cause);
     failure.alreadyTold = true;

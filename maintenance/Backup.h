@@ -38,13 +38,16 @@ BackupWriteOutcome ClearBackupLeftovers(const QString& destination);
 // The space WriteBackupFolder takes on a drive of that block size.
 FolderCopyOutcome BackupSpaceNeeded(const QString& destination, qint64 blockBytes, qint64& bytes);
 // A backup copy's own folder: ".../トワツヅリバックアップ/トワツヅリ/" that
-// holds DataCabinet/.
+// holds DataCabinet/; the first only looks at the name.
+bool HasBackupCopyName(const QString& folder);
 bool IsBackupCopyFolder(const QString& folder);
 
 // Shared by the two flows.
 // Runs the task unless one of the two runs already (a click that waited
-// while the progress window held input back).
+// while the progress window held input back). The import button is off
+// while it runs and on again after, whatever the task's end.
 void RunBackupTask(void (*task)());
+bool BackupTaskRunning();
 // The size texts' numbers; nothing after a message when they cannot be had.
 // `measured`, when given, receives the exact figures.
 std::optional<double> FreeGigabytesOf(const QString& path, DriveSpace* measured = nullptr);

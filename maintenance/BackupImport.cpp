@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <algorithm>
 
 #include "core/AppWindows.h"
 #include "core/DataSwap.h"
@@ -38,9 +39,14 @@ QString pickBackupCopy()
             return {};
         }
         if (IsBackupCopyFolder(chosen)) return chosen;
-        if (AskLines({QStringLiteral("選択されたディレクトリに ") + copyMarker(), QStringLiteral("が含まれていません。"),
-                      QStringLiteral("この場所からバックアップファイルをインポート出来ません。"),
-                      QStringLiteral("再試行で再度選択　キャンセルで処理を中止します。")},
+        // A folder of the right name is told what it lacks.
+        const QStringList whatIsWrong =
+            HasBackupCopyName(chosen)
+                ? QStringList{QStringLiteral("選択された ") + chosen + QStringLiteral(" には"),
+                              QStringLiteral("日記のデータのフォルダー DataCabinet/ がありません。")}
+                : QStringList{QStringLiteral("選択されたディレクトリに ") + copyMarker(), QStringLiteral("が含まれていません。")};
+        if (AskLines(whatIsWrong + QStringList{QStringLiteral("この場所からバックアップファイルをインポート出来ません。"),
+                                               QStringLiteral("再試行で再度選択　キャンセルで処理を中止します。")},
                      Msg::RetryCancel | Msg::Question) != Msg::Retry)
             return {};
     }
@@ -97,9 +103,14 @@ ImportEnd tellImportNotDone(const DataSwapOutcome& out)
         TellCopyNotDone(out, QStringLiteral("インポート"), QStringLiteral("日記のデータは元のまま変更していません。"));
         return ImportEnd::Stopped;
     }
+    // The promise is what the journal on the disk makes the next start do.
+    const QString next = out.nextStart == DataSwapOutcome::RollsBack
+                             ? QStringLiteral("プログラムを終了します。次の起動時に元のデータに戻します。")
+                         : out.nextStart == DataSwapOutcome::CompletesImport
+                             ? QStringLiteral("プログラムを終了します。次の起動時にインポートを最後まで実行します。")
+                             : QStringLiteral("プログラムを終了します。次の起動時にインポートの続きを確かめます。");
     AskLines({QStringLiteral("インポート中にエラーが発生しました。"), out.path, out.cause,
-              QStringLiteral("元のデータに戻すこともできませんでした。"),
-              QStringLiteral("プログラムを終了します。次の起動時に元のデータに戻します。")},
+              QStringLiteral("元のデータに戻すこともできませんでした。"), next},
              Msg::OKOnly | Msg::Critical);
     // Going on would work on a mixed set of data folders.
     gShell.unloadAll();
@@ -118,7 +129,8 @@ ImportEnd copyIn(const QString& chosen, double free)
     CloseAllSlots();
     const DataSwapOutcome out = ShellCopyFolder(chosen, ProgramFolder());
     if (!out.done()) return tellImportNotDone(out);
-    const double moved = free - FreeGigabytesOf(ProgramFolder()).value_or(free);
+    // Files replaced by smaller ones give space back.
+    const double moved = std::max(0.0, free - FreeGigabytesOf(ProgramFolder()).value_or(free));
     QStringList report = {QStringLiteral("選択された　") + chosen + QStringLiteral("から"),
                           QStringLiteral("インポートデータ　") + GigabyteText(moved) + QStringLiteral("GB の転送を実行しました。")};
     if (moved < 0.02) report << QStringLiteral("上書きされた場合、転送による容量増加はありません。");
