@@ -204,10 +204,11 @@ QString FolderSizeGB(const QString& folder)
     return FormatGigabytes(bytes, false);
 }
 
-void GetDriveSpaceGB(const QString& path, QString& total, QString& free, QString& used)
+void GetDriveSpaceGB(const QString& path, QString& total, QString& free, QString& used, DriveSpace* measured)
 {
     const DriveSpace space = services().system->driveSpace(path);
     if (!space.valid) ThrowFileError(ENODEV, path);
+    if (measured) *measured = space;
     total = FormatGigabytes(space.totalBytes, true);
     free = FormatGigabytes(space.freeBytes, true);
     used = FormatGigabytes(space.totalBytes - space.freeBytes, true);

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStorageInfo>
+#include <algorithm>
 #include <QTimer>
 
 #include <cerrno>
@@ -142,7 +143,7 @@ public:
     {
         QStorageInfo info(path);
         if (!info.isValid() || !info.isReady()) return {};
-        return {double(info.bytesTotal()), double(info.bytesAvailable()), true};
+        return {double(info.bytesTotal()), double(info.bytesAvailable()), true, std::max(info.blockSize(), 1)};
     }
 };
 

@@ -78,6 +78,8 @@ struct DriveSpace {
     double totalBytes = 0;
     double freeBytes = 0;
     bool valid = false;
+    // The unit in which files take space there.
+    qint64 blockBytes = 4096;
 };
 
 class SystemService {
