@@ -50,8 +50,8 @@ struct CommonCondition {
 const CommonCondition kCommonConditions[] = {
     {ENOSPC, "ディスクの空き容量が足りません。"},
     {EDQUOT, "ディスクの空き容量が足りません。"},
-    {EACCES, "アクセスする権限がありません。"},
-    {EPERM, "アクセスする権限がありません。"},
+    {EACCES, "ファイルやフォルダーの読み書きが許可されていません。"},
+    {EPERM, "ファイルやフォルダーの読み書きが許可されていません。"},
     {ENOENT, "ファイルまたはフォルダーが見つかりません。"},
     {EROFS, "読み取り専用の場所なので、書き込めません。"},
     {EIO, "ディスクの読み書き中にエラーが発生しました。"},
@@ -123,13 +123,18 @@ QString FileErrorReason(const QString& systemText, int errnoValue)
         if (system.compare(SystemErrorText(errnoValue), Qt::CaseInsensitive) == 0) return line;
         return line + QLatin1Char('\r') + system;
     }
-    if (system.isEmpty()) return QStringLiteral("原因のわからないエラーが発生しました。");
+    if (system.isEmpty()) return QStringLiteral("原因のわからないエラーです。");
     return QStringLiteral("システムから次のエラーが報告されました。") + QLatin1Char('\r') + system;
 }
 
 QString FileErrorReason(const RoutineError& error)
 {
     return FileErrorReason(error.description, error.systemError);
+}
+
+QString SaveAgainAdvice()
+{
+    return QStringLiteral("入力した内容は画面に残っています。ディスクの空き容量や保存先を確かめてから、もう一度保存してください。");
 }
 
 void ShowSubroutineError(const QString& place, const RoutineError& error)

@@ -38,6 +38,10 @@ RoutineError RoutineErrorFromErrno(int error, const QString& path = {});
 QString FileErrorReason(const QString& systemText, int errnoValue = 0);
 QString FileErrorReason(const RoutineError& error);
 
+// The last line of a failed save's box, where what was typed is still on
+// the screen to be saved again.
+QString SaveAgainAdvice();
+
 // The error box of the file routines; returns when the user closes it.
 void ShowSubroutineError(const QString& place, const RoutineError& error);
 

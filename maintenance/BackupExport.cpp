@@ -71,8 +71,8 @@ FolderCopyOutcome putInPlace(const QString& staging, const QString& target, cons
 bool askToExport(const QString& chosen, const QString& destination, double& free)
 {
     if (FoldersOverlap(destination, ProgramFolder())) {
-        RefuseOverlap(QStringLiteral("エクスポート先 ") + destination + QStringLiteral(" は"),
-                      QStringLiteral("このアプリのフォルダーの中や上にはエクスポートできません。"));
+        RefuseOverlap(QStringLiteral("エクスポート"), QStringLiteral("エクスポート先"), destination,
+                      QStringLiteral("このアプリのフォルダーの外にある保存先を選んで、もう一度エクスポートしてください。"));
         return false;
     }
     const auto measured = FreeGigabytesOf(chosen);
