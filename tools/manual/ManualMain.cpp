@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QHashFunctions>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -58,7 +59,7 @@ int main(int argc, char** argv)
 {
     // The same sources give the same file: Qt's hashes set the order in
     // which the fonts are written.
-    qputenv("QT_HASH_SEED", "0");
+    QHashSeed::setDeterministicGlobalSeed();
     QTemporaryDir fontSetup;
     if (!fontSetup.isValid() || !useOnlyTheJapaneseFont(fontSetup))
         return fail(QStringLiteral("the Japanese font Noto Sans CJK JP (fonts-noto-cjk) is not installed"));
