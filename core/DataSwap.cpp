@@ -286,9 +286,11 @@ void tellFinishedSwap(DataSwapOutcome::NextStart way)
 
 void tellUnfinishedSwap(const FolderCopyOutcome& out)
 {
-    MsgBox(ComposeMessage({QStringLiteral("前回のデータのインポートが途中で中断されています。"),
-                           QStringLiteral("その続きを実行できませんでした。"), out.path, out.cause,
-                           QStringLiteral("日記のデータが混ざらないよう　起動を中止します。")}),
+    MsgBox(ComposeMessage({QStringLiteral("前回のデータのインポートが最後まで終わっていません。"),
+                           QStringLiteral("続きを実行しようとしましたが、できませんでした。"), out.path, out.cause,
+                           QStringLiteral("日記のデータが混ざらないよう、起動を中止します。"),
+                           QStringLiteral("ディスクの空き容量やファイルの読み書きの許可など、上の原因を確かめてから、"
+                                          "もう一度起動してください。続きはそのときに実行します。")}),
            Msg::OKOnly | Msg::Critical);
 }
 

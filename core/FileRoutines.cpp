@@ -275,7 +275,7 @@ void LadFileName(QString& path)
     CloseSlot(DiarySlot);
     const auto start = pictureStartFolder();
     if (!start) {
-        ShowSubroutineError(ladPlace(), RoutineError{62, QStringLiteral("ファイルにこれ以上データがありません。")});
+        ShowSubroutineError(ladPlace(), RoutineError{62, QStringLiteral("画像を選ぶ画面が最初に開くフォルダーの記録（MyFileDir.csv）が空か、読めません。")});
         return;
     }
     const QString chosen = services().dialogs->openFile(QApplication::activeWindow(), QString(),

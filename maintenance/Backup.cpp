@@ -144,10 +144,11 @@ void TellCancelledPicker()
     gMsgAnswer = MsgBox(QStringLiteral("キャンセルが押されたので処理を中止します。"), Msg::OKOnly);
 }
 
-void RefuseOverlap(const QString& what, const QString& direction)
+void RefuseOverlap(const QString& task, const QString& label, const QString& folder, const QString& remedy)
 {
-    AskLines({what, QStringLiteral("このアプリのフォルダー ") + ProgramFolder() + QStringLiteral(" と重なっています。"),
-              direction, QStringLiteral("処理を中止します。")},
+    AskLines({label + QStringLiteral("とこのアプリのフォルダーは、一方が他方の中にあるため、") + task +
+                  QStringLiteral("できません。"),
+              label + QStringLiteral("： ") + folder, QStringLiteral("このアプリのフォルダー： ") + ProgramFolder(), remedy},
              Msg::OKOnly | Msg::Exclamation);
 }
 

@@ -57,8 +57,9 @@ QString GigabyteText(double gigabytes);
 // The answer of a composed question.
 int AskLines(const QStringList& lines, int style);
 void TellCancelledPicker();
-// `what` ("エクスポート先 …", "選択された …") overlaps the program folder.
-void RefuseOverlap(const QString& what, const QString& direction);
+// The folder of `task` ("エクスポート", "インポート"), shown as `label`, lies
+// inside the program folder or holds it; `remedy` says what to pick instead.
+void RefuseOverlap(const QString& task, const QString& label, const QString& folder, const QString& remedy);
 // A copy that failed or was cancelled; `kept` says what was left unchanged.
 void TellCopyNotDone(const FolderCopyOutcome& out, const QString& task, const QString& kept);
 // What the export left unchanged, for the message of a copy not done.

@@ -52,8 +52,8 @@ bool mayReplaceOlderCopy(const QString& destination)
 bool askToExport(const QString& chosen, const QString& destination, double& free)
 {
     if (FoldersOverlap(destination, ProgramFolder())) {
-        RefuseOverlap(QStringLiteral("エクスポート先 ") + destination + QStringLiteral(" は"),
-                      QStringLiteral("このアプリのフォルダーの中や上にはエクスポートできません。"));
+        RefuseOverlap(QStringLiteral("エクスポート"), QStringLiteral("エクスポート先"), destination,
+                      QStringLiteral("このアプリのフォルダーの外にある保存先を選んで、もう一度エクスポートしてください。"));
         return false;
     }
     if (!MendCutShortExport(destination)) return false;

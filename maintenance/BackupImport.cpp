@@ -144,8 +144,8 @@ void importOnce()
     const QString chosen = pickBackupCopy();
     if (chosen.isEmpty()) return;
     if (FoldersOverlap(chosen, ProgramFolder())) {
-        RefuseOverlap(QStringLiteral("選択された ") + chosen + QStringLiteral(" は"),
-                      QStringLiteral("このアプリのフォルダーの中や上からはインポートできません。"));
+        RefuseOverlap(QStringLiteral("インポート"), QStringLiteral("選んだフォルダー"), chosen,
+                      QStringLiteral("このアプリのフォルダーの外にあるバックアップを選んで、もう一度インポートしてください。"));
         return;
     }
     // A cut-short export may have moved files of this copy aside.

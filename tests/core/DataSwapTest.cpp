@@ -315,8 +315,10 @@ TEST_F(DataSwapTest, JournalThatSaysNothingKnownStopsTheStartAndTouchesNothing)
     EXPECT_THROW(FinishInterruptedDataSwap(), StartupFailure);
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown()[0].style, Msg::OKOnly | Msg::Critical);
-    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("前回のデータのインポートが途中で中断されています。")));
+    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("前回のデータのインポートが最後まで終わっていません。")));
     EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("インポートの作業の記録が読み取れない内容になっています。")));
+    // The way out: the start is tried again once the cause is mended.
+    EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("もう一度起動してください。続きはそのときに実行します。")));
     EXPECT_EQ(liveSet().at(QStringLiteral("DataCabinet/日記.dat")), QByteArray("old diary"));
     EXPECT_TRUE(QFileInfo::exists(path(DataSwapFolderName() + QStringLiteral("/journal"))));
     // No new import goes over one the start has yet to finish.

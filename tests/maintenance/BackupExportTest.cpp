@@ -163,7 +163,7 @@ TEST_F(ExportTest, ReadOnlyDriveIsToldAsSuchNotAsAMissingFolder)
     const QString text = lastBox().text;
     EXPECT_TRUE(text.startsWith(Lines({QStringLiteral("エクスポート中にエラーが発生しました。"), destination()})))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("アクセスする権限がありません。")) ||
+    EXPECT_TRUE(text.contains(QStringLiteral("ファイルやフォルダーの読み書きが許可されていません。")) ||
                 text.contains(QStringLiteral("読み取り専用の場所なので、書き込めません。")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("見つかりません"))) << text.toStdString();
@@ -265,11 +265,11 @@ TEST_F(ExportTest, BackupFolderOnOrInsideTheProgramFolderIsRefused)
         boxes->answer(Msg::OK);
         ExportBackup();
         ASSERT_EQ(boxes->shown().size(), 1u);
-        EXPECT_EQ(lastBox().text, Lines({QStringLiteral("エクスポート先 ") + destinationOf + QStringLiteral(" は"),
-                                         QStringLiteral("このアプリのフォルダー ") + ProgramFolder() +
-                                             QStringLiteral(" と重なっています。"),
-                                         QStringLiteral("このアプリのフォルダーの中や上にはエクスポートできません。"),
-                                         QStringLiteral("処理を中止します。")}));
+        EXPECT_EQ(lastBox().text,
+                  Lines({QStringLiteral("エクスポート先とこのアプリのフォルダーは、一方が他方の中にあるため、エクスポートできません。"),
+                         QStringLiteral("エクスポート先： ") + destinationOf,
+                         QStringLiteral("このアプリのフォルダー： ") + ProgramFolder(),
+                         QStringLiteral("このアプリのフォルダーの外にある保存先を選んで、もう一度エクスポートしてください。")}));
         EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Exclamation);
         EXPECT_EQ(ReadFileBytes(ProgramFolder() + QStringLiteral("DataCabinet/日記.dat")), QByteArray("live"));
         if (c.programFolder == app) {

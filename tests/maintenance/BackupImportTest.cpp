@@ -205,11 +205,11 @@ TEST_F(ImportTest, FolderThatIsOrHoldsOrLiesInTheProgramFolderIsRefused)
         dialogs->folders = {picked};
         boxes->answer(Msg::OK);
         ImportBackup();
-        EXPECT_EQ(lastBox().text, Lines({QStringLiteral("選択された ") + EnsureTrailingBackslash(picked) + QStringLiteral(" は"),
-                                         QStringLiteral("このアプリのフォルダー ") + ProgramFolder() +
-                                             QStringLiteral(" と重なっています。"),
-                                         QStringLiteral("このアプリのフォルダーの中や上からはインポートできません。"),
-                                         QStringLiteral("処理を中止します。")}));
+        EXPECT_EQ(lastBox().text,
+                  Lines({QStringLiteral("選んだフォルダーとこのアプリのフォルダーは、一方が他方の中にあるため、インポートできません。"),
+                         QStringLiteral("選んだフォルダー： ") + EnsureTrailingBackslash(picked),
+                         QStringLiteral("このアプリのフォルダー： ") + ProgramFolder(),
+                         QStringLiteral("このアプリのフォルダーの外にあるバックアップを選んで、もう一度インポートしてください。")}));
         EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Exclamation);
         EXPECT_EQ(ReadFileBytes(ProgramFolder() + QStringLiteral("DataCabinet/日記.dat")), before);
         EXPECT_FALSE(form3().Label5->isVisibleTo(&form3()));
