@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QFile>
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -240,5 +241,8 @@ void UseStartedDiary()
 
 void PaintPending()
 {
-    QCoreApplication::processEvents();
+    // Until nothing is left: a zero timer run in one pass may post a paint for the next.
+    QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
+    for (int pass = 0; pass < 100 && events->processEvents(QEventLoop::AllEvents); ++pass) {
+    }
 }

@@ -30,5 +30,6 @@ QByteArray BenchEntryRtf(const QString& text);
 // once, so what is timed is the work beyond the pauses. Message boxes are
 // answered with OK.
 void UseStartedDiary();
-// Lets what the last step left pending run: the paints of the shown windows.
+// Lets what the last step left pending run, until nothing is left: the
+// paints of the shown windows.
 void PaintPending();

@@ -73,7 +73,7 @@ void rawDayLoad(benchmark::State& state, bool photo)
         if (rtf.open(QIODevice::ReadOnly)) ReadRtf(rtf.readAll(), document);
         rtf.close();
         for (const QString& p : photos) benchmark::DoNotOptimize(QImage(p).width());
-        form1().repaint();
+        benchmark::DoNotOptimize(form1().grab().width());
     }
 }
 

@@ -79,7 +79,7 @@ void BM_RawReadDecode(benchmark::State& state)
         qsizetype chars = 0;
         for (const QString& p : paths) chars += readDecoded(p).size();
         benchmark::DoNotOptimize(chars);
-        window.repaint();
+        benchmark::DoNotOptimize(window.grab().width());
     }
 }
 
@@ -113,7 +113,7 @@ void rawScanFor(benchmark::State& state, const QString& word)
         int hits = 0;
         for (const QString& t : texts) hits += t.contains(word);
         benchmark::DoNotOptimize(hits);
-        window.repaint();
+        benchmark::DoNotOptimize(window.grab().width());
     }
 }
 void BM_SearchRare(benchmark::State& s) { searchFor(s, QString::fromUtf16(kBenchRareWord)); }

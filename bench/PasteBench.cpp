@@ -27,10 +27,8 @@ void BM_LargePaste(benchmark::State& state)
         editor->paste();
         PaintPending();
     }
-    state.PauseTiming();
     editor->setText(QString());
     SetEntryChangeCount(-1);
-    state.ResumeTiming();
 }
 
 }  // namespace
