@@ -42,11 +42,14 @@ std::optional<QByteArray> plainTextOf(const QString& rtfPath)
 
 constexpr int kProgressStep = 100;
 
-void showProgress(int done, int total)
+const QString kMakingNotice = QStringLiteral("日記の一覧と検索に使うファイルを作り直しています。%1/%2");
+const QString kPlacingNotice = QStringLiteral("作り直したファイルを保存しています。%1/%2");
+
+void showProgress(const QString& notice, int done, int total)
 {
-    QLabel* notice = form72().コメント表示;
-    notice->setText(QStringLiteral("日記の一覧と検索に使うファイルを作り直しています。%1/%2").arg(done).arg(total));
-    notice->show();
+    QLabel* box = form72().コメント表示;
+    box->setText(notice.arg(done).arg(total));
+    box->show();
     // Painted, while clicks wait for the start to finish.
     DoEvents(WaitMode::HoldUserInput);
 }
@@ -61,11 +64,14 @@ void rebuildPlainTexts(const std::vector<StaleCopy>& stale, const QString& folde
     const bool notice = total >= kProgressStep;
     FileBatch batch(folder);
     for (int i = 0; i < total; ++i) {
-        if (notice && i % kProgressStep == 0) showProgress(i, total);
+        if (notice && i % kProgressStep == 0) showProgress(kMakingNotice, i, total);
         if (const std::optional<QByteArray> text = plainTextOf(stale[i].rtf)) batch.add(stale[i].txt, *text);
     }
-    if (notice) showProgress(total, total);
-    batch.finish();
+    if (notice) showProgress(kMakingNotice, total, total);
+    // Putting a file in place over an old one can take as long as making it.
+    batch.finish([&](int placed, int written) {
+        if (notice && (placed % kProgressStep == 0 || placed == written)) showProgress(kPlacingNotice, placed, written);
+    });
     if (notice) form72().コメント表示->hide();
 }
 

@@ -117,7 +117,7 @@ bool FileBatch::add(const QString& path, const QByteArray& bytes)
     return false;
 }
 
-int FileBatch::finish()
+int FileBatch::finish(const std::function<void(int placed, int written)>& progress)
 {
     const QStringList written = std::exchange(written_, {});
     // Nothing is put in place before its content is on the disk.
@@ -125,12 +125,15 @@ int FileBatch::finish()
         written_ = written;
         return 0;
     }
-    int placed = 0;
+    int placed = 0, done = 0;
+    const int count = static_cast<int>(written.size());
     for (const QString& path : written) {
+        if (progress) progress(done++, count);
         if (files().renameUnsynced(CommitTemporaryPath(path), path))
             ++placed;
         else
             files().remove(CommitTemporaryPath(path));
     }
+    if (progress) progress(count, count);
     return placed;
 }

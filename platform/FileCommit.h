@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/Services.h"
 
@@ -52,8 +53,9 @@ public:
     FileBatch& operator=(const FileBatch&) = delete;
     // False when the file could not be written; it is then left out.
     bool add(const QString& path, const QByteArray& bytes);
-    // How many files were put in place.
-    int finish();
+    // How many files were put in place. `progress` hears how many of the
+    // written ones are in place: before each one and once at the end.
+    int finish(const std::function<void(int placed, int written)>& progress = {});
 
 private:
     QString folder_;

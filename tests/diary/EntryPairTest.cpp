@@ -244,8 +244,10 @@ TEST_F(EntryPairTest, ManyStaleCopiesAreWrittenAgainWithOneWaitForTheDiskBehindA
                                    [](const FaultyFiles::Step& s) { return s.kind == Kind::Sync; });
     EXPECT_TRUE(std::all_of(files->steps.begin() + before, sync, [](auto& s) { return s.kind == Kind::WriteUnsynced; }));
     EXPECT_TRUE(std::all_of(sync + 1, files->steps.end(), [](auto& s) { return s.kind == Kind::RenameUnsynced; }));
-    const QString notice = QStringLiteral("日記の一覧と検索に使うファイルを作り直しています。%1/250");
-    EXPECT_EQ(recorder->notices, (QStringList{notice.arg(0), notice.arg(100), notice.arg(200), notice.arg(250)}));
+    const QString making = QStringLiteral("日記の一覧と検索に使うファイルを作り直しています。%1/250");
+    const QString placing = QStringLiteral("作り直したファイルを保存しています。%1/250");
+    EXPECT_EQ(recorder->notices, (QStringList{making.arg(0), making.arg(100), making.arg(200), making.arg(250),
+                                              placing.arg(0), placing.arg(100), placing.arg(200), placing.arg(250)}));
     EXPECT_FALSE(form72().コメント表示->isVisibleTo(&form72()));
     EXPECT_TRUE(temporaries().isEmpty());
 
