@@ -1,7 +1,8 @@
 // The start-up of the diary on the generated folder to its first idle
 // moment, beside a minimal Qt window, both as whole processes; and the same
-// start when every plain-text copy is older than its entry (a restore that
-// did not keep file times), beside a normal start.
+// start after every entry was touched (as after a restore that did not keep
+// file times, every plain-text copy is older than its entry), beside a
+// normal start.
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -40,16 +41,12 @@ void BM_MinimalWindowProcess(benchmark::State& state)
     runProcess(state, QStringLiteral(TOWA_PROBE_DIR "/towa_minimal_window"), {});
 }
 
-// Every .txt an hour older than it is, so that the start writes all of them again.
-void ageEveryPlainText(const QString& folder)
+// Every .rtf touched, so that its .txt is older and the start writes all of them again.
+void touchEveryEntry(const QString& folder)
 {
-    QDirIterator it(folder + QStringLiteral("Database"), {QStringLiteral("T*.txt")}, QDir::Files,
+    QDirIterator it(folder + QStringLiteral("Database"), {QStringLiteral("T*.rtf")}, QDir::Files,
                     QDirIterator::Subdirectories);
-    struct timeval old[2];
-    ::gettimeofday(&old[0], nullptr);
-    old[0].tv_sec -= 3600;
-    old[1] = old[0];
-    while (it.hasNext()) ::utimes(QFile::encodeName(it.next()).constData(), old);
+    while (it.hasNext()) ::utimes(QFile::encodeName(it.next()).constData(), nullptr);
 }
 
 void BM_StartupProcessStaleTexts(benchmark::State& state)
@@ -57,7 +54,7 @@ void BM_StartupProcessStaleTexts(benchmark::State& state)
     const QString folder = UseGeneratedProgramFolder();
     for (auto _ : state) {
         state.PauseTiming();
-        ageEveryPlainText(folder);
+        touchEveryEntry(folder);
         state.ResumeTiming();
         if (!runOnce(startupProbe(), {folder})) state.SkipWithError("the process failed");
     }
