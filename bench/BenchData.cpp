@@ -246,3 +246,9 @@ void PaintPending()
     for (int pass = 0; pass < 100 && events->processEvents(QEventLoop::AllEvents); ++pass) {
     }
 }
+
+QByteArray RawRecordFileBytes(const QString& fileName)
+{
+    QFile file(RecordFilePath(fileName));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

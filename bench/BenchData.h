@@ -33,3 +33,6 @@ void UseStartedDiary();
 // Lets what the last step left pending run, until nothing is left: the
 // paints of the shown windows.
 void PaintPending();
+
+// A record file of DataCabinet/ read whole, as the raw passes read it.
+QByteArray RawRecordFileBytes(const QString& fileName);
