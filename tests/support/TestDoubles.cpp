@@ -86,7 +86,7 @@ std::optional<FileResult> FaultyFiles::fault(Kind kind, const QString& path)
     steps.push_back({kind, path});
     for (const auto& [step, code] : planned_)
         if (step == number) return FileResult::failure(code);
-    if (kind == Kind::Write && failWrites_ != 0) return FileResult::failure(failWrites_);
+    if ((kind == Kind::Write || kind == Kind::WriteUnsynced) && failWrites_ != 0) return FileResult::failure(failWrites_);
     return std::nullopt;
 }
 
@@ -106,6 +106,24 @@ FileResult FaultyFiles::remove(const QString& path)
 {
     if (auto f = fault(Kind::Remove, path)) return *f;
     return real_->remove(path);
+}
+
+FileResult FaultyFiles::writeNewUnsynced(const QString& path, const QByteArray& bytes)
+{
+    if (auto f = fault(Kind::WriteUnsynced, path)) return *f;
+    return real_->writeNewUnsynced(path, bytes);
+}
+
+FileResult FaultyFiles::renameUnsynced(const QString& from, const QString& to)
+{
+    if (auto f = fault(Kind::RenameUnsynced, from)) return *f;
+    return real_->renameUnsynced(from, to);
+}
+
+FileResult FaultyFiles::syncFileSystem(const QString& path)
+{
+    if (auto f = fault(Kind::Sync, path)) return *f;
+    return real_->syncFileSystem(path);
 }
 
 void FaultyFiles::failStep(int fromNow, int errnoValue)
