@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 
@@ -9,6 +10,7 @@
 #include "maintenance/Form3.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/TestDoubles.h"
 
 namespace {
@@ -217,4 +219,60 @@ TEST_F(DeveloperToolsTest, GridFollowsTheWindowWidthWhileShown)
     const int before = grid().width();
     hub.resize(200, 700);
     EXPECT_EQ(grid().width(), before);
+}
+
+// The header row (年, 月, 日, Dir1 ...) and the row numbers stay in view
+// while the dump scrolls, the current cell stays among the data, and every
+// dump is shown from its first cell.
+TEST_F(DeveloperToolsTest, DumpGridKeepsItsHeadersInViewAndEachDumpStartsAtItsTopLeft)
+{
+    QByteArray diary;
+    for (int n = 1; n <= 11 * 372; ++n) diary += EncodeRecord(DiaryRecord{2024 + (n - 1) / 372, 1, 1, n, 0});
+    writeRecordFile(QStringLiteral("日記.dat"), diary);
+    buildIndexFor(2024);
+    gDeveloperMode = true;
+    Form3& hub = form3();
+    mdiForm1().resize(1000, 860);
+    ShowWindowMaximised(hub);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hub));
+    FlexGrid& g = grid();
+    const QColor header(240, 240, 240), data(Qt::white);
+    // A point of a cell clear of its text (texts keep a margin).
+    const auto cornerOf = [&g](int row, int col) {
+        return QPoint(TwipsToPx(g.cellLeft(col)) + 1, TwipsToPx(g.cellTop(row)) + 2);
+    };
+    for (QPushButton* dump : {hub.Command14, hub.Command18, hub.Command14}) {
+        SCOPED_TRACE(dump->text().toStdString());
+        hub.resize(980, 700);
+        ClickAt(dump);
+        // Narrower than the dump's columns: the grid follows the window.
+        hub.resize(520, 700);
+        ASSERT_TRUE(g.isVisible());
+        EXPECT_EQ(g.fixedRows(), 1);
+        EXPECT_EQ(g.fixedCols(), 1);
+        EXPECT_EQ(g.currentRow(), 1);
+        EXPECT_EQ(g.currentCol(), 1);
+        EXPECT_EQ(g.topRow(), 1);
+        EXPECT_EQ(g.cellLeft(1), g.colWidth(0)) << "scrolled sideways";
+
+        // The user goes to the last cell and back up a page.
+        ClickAt(&g, cornerOf(2, 2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        ASSERT_GT(g.topRow(), 100);
+        ASSERT_LT(g.cellLeft(1), g.colWidth(0)) << "not scrolled sideways";
+        const QPoint headerCell = cornerOf(0, g.cols() - 1);
+        const QPoint rowNumber = cornerOf(g.topRow() + 2, 0);
+        EXPECT_EQ(ColourOnScreen(&g, headerCell), header);
+        EXPECT_EQ(ColourOnScreen(&g, rowNumber), header);
+        EXPECT_EQ(ColourOnScreen(&g, cornerOf(g.topRow() + 2, g.cols() - 2)), data);
+        // A click on a header cell leaves the current cell among the data.
+        const int row = g.currentRow(), col = g.currentCol();
+        ClickAt(&g, headerCell);
+        ClickAt(&g, rowNumber);
+        EXPECT_EQ(g.currentRow(), row);
+        EXPECT_EQ(g.currentCol(), col);
+        EXPECT_GE(row, 1);
+        EXPECT_GE(col, 1);
+    }
 }
