@@ -1,6 +1,7 @@
 // The developer frame of the settings hub: the record dump, the per-day
 // index dump and the grid that shows them. They only read.
 #include <QDate>
+#include <algorithm>
 
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
@@ -23,6 +24,8 @@ QPushButton* developerButton(QWidget* frame, const QString& caption, int left, i
 {
     auto* button = new QPushButton(caption, frame);
     PlaceTwips(button, left, 180, width, 375);
+    // The frame's caption takes the line above the buttons whole.
+    button->move(button->x(), std::max(button->y(), frame->fontMetrics().height() + 1));
     SetBackColor(button, colour);
     return button;
 }

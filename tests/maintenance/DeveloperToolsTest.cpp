@@ -110,14 +110,21 @@ TEST_F(DeveloperToolsTest, FrameShowsInDeveloperModeOnlyWithItsButtons)
         QRect place;
         QColor colour;
     };
+    // Left and size as designed; each button below the frame's caption
+    // line and inside its border.
     const Case cases[] = {
         {hub.Command14, QStringLiteral("全DB表示"), QRect(4, 12, 125, 25), QColor(255, 128, 255)},
         {hub.Command18, QStringLiteral("Dtの全DB表示"), QRect(132, 12, 117, 25), QColor(255, 128, 255)},
         {hub.Command8, QStringLiteral("Hide"), QRect(260, 12, 45, 25), QColor(255, 255, 192)},
     };
+    const QFontMetrics caption = hub.Frame5->fontMetrics();
+    ASSERT_LT(caption.horizontalAdvance(hub.Frame5->title()), hub.Frame5->width() - 8);
     for (const Case& c : cases) {
+        const QRect at = c.button->geometry();
         EXPECT_EQ(c.button->text(), c.caption);
-        EXPECT_EQ(c.button->geometry(), c.place) << c.caption.toStdString();
+        EXPECT_EQ(QRect(at.x(), c.place.y(), at.width(), at.height()), c.place) << c.caption.toStdString();
+        EXPECT_GE(at.top(), std::max(c.place.top(), caption.height())) << c.caption.toStdString();
+        EXPECT_LT(at.bottom(), hub.Frame5->height() - 1) << c.caption.toStdString();
         EXPECT_EQ(mainColourOf(c.button), c.colour.name()) << c.caption.toStdString();
     }
     EXPECT_FALSE(grid().isVisible());
