@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QTimer>
 
 #include "app/PageTabs.h"
@@ -23,6 +22,7 @@
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
 #include "diary/MemoPanel.h"
+#include "maintenance/Backup.h"
 #include "maintenance/Form3.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
@@ -182,9 +182,9 @@ void showSettingsHub()
 {
     Form3& hub = form3();
     ShowWindowMaximised(hub);
-    const QString record =
-        EnsureTrailingBackslash(ProgramFolder()) + QStringLiteral("DataCabinet/バックアップ先.csv");
-    hub.Command10->setEnabled(QFile::exists(record));
+    // A backup from another computer can be brought in before any export;
+    // the import's own folder check refuses anything else.
+    hub.Command10->setEnabled(!BackupTaskRunning());
 }
 
 }  // namespace
