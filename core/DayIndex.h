@@ -27,6 +27,12 @@ void BuildMemoDayIndex();
 // is written. Errors throw FileRoutineError.
 void RebuildDiaryRecordFile();
 
+// Days of the diary record file whose photos (a photo record holding at
+// least one picture) a layout for the years first..last would drop, as
+// RebuildDiaryRecordFile drops them; leaves slots 1 and 2 closed. Errors
+// throw FileRoutineError.
+int PhotoDaysOutsideYears(int first, int last);
+
 // The year of the first record of the diary record file, read without
 // creating or changing the file; nothing when it holds no record.
 std::optional<int> DiaryRecordFileFirstYear();

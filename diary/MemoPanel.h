@@ -16,6 +16,11 @@ void CreateMemoPanel(Form1& page);
 void OpenDayMemo(int cell);
 // Hides the memo panel (a reload does so).
 void HideDayMemo();
+// Before the user leaves the diary page or the program: text typed into the
+// open memo panel is stored as 保存 stores it. True when nothing typed is
+// left behind unstored; false when the store failed (a box said why), unless
+// `quitting` and the user then chose to end without it.
+bool StoreOpenMemo(bool quitting);
 
 // The panel's new top left (twips) when the mouse, grabbed at `grab` inside
 // the panel, is at `mouse` inside it: each coordinate moves only while it

@@ -222,6 +222,15 @@ public:
     void relayout() { updateGeometries(); }
     FlexGridDelegate* delegate = nullptr;
 
+    void finishEditing()
+    {
+        if (state() != EditingState) return;
+        QWidget* editor = indexWidget(currentIndex());
+        if (!editor) return;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
 protected:
     void updateGeometries() override
     {
@@ -816,6 +825,13 @@ void FlexGrid::setTopRow(int row)
     applyPendingTopRow();
 }
 
+void FlexGrid::scrollHome()
+{
+    pendingTopRow_ = -1;
+    view_->horizontalScrollBar()->setValue(0);
+    view_->verticalScrollBar()->setValue(0);
+}
+
 // A view that is hidden or not laid out yet may not scroll; the request then
 // waits for the next layout.
 void FlexGrid::applyPendingTopRow()
@@ -839,6 +855,8 @@ void FlexGrid::setEditable(bool editable)
                                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                                     : QAbstractItemView::NoEditTriggers);
 }
+
+void FlexGrid::finishEditing() { view_->finishEditing(); }
 
 void FlexGrid::setColComboList(int col, const QString& list) { comboLists_[col] = list; }
 QString FlexGrid::colComboList(int col) const { return comboLists_.value(col); }

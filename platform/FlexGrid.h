@@ -130,10 +130,15 @@ public:
     int topRow() const;
     // Scrolls so that the row is the first data row in view (also when hidden).
     void setTopRow(int row);
+    // Scrolls back to the first data row and the first data column.
+    void scrollHome();
 
     // Editing and sorting.
     void setEditable(bool editable);
     bool isEditable() const { return editable_; }
+    // An edit still open is stored as Enter would store it (onAfterEdit
+    // fires): for a window left through a control that takes no focus.
+    void finishEditing();
     void setColComboList(int col, const QString& list);
     QString colComboList(int col) const;
     // Sorts the data rows by the current column: numbers by value, other text
