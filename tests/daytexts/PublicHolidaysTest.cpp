@@ -27,7 +27,6 @@ protected:
     void SetUp() override
     {
         DiaryTest::SetUp();
-        gPublicAnniversaries.clear();
         QDir().mkpath(path(QStringLiteral("DataCabinet")));
     }
     QString listPath() const { return path(S("DataCabinet/日本の記念日.csv")); }
@@ -71,7 +70,6 @@ TEST_F(PublicHolidaysTest, KeepsTheRowsOfTheSelectedVariantAndPassesOverBadOnes)
         {"an empty file", "", {}},
     };
     for (const LoadCase& c : cases) {
-        gPublicAnniversaries.clear();
         writeList(S(c.file));
         LoadJapaneseAnniversaries();
         for (const auto& [m, d, name] : c.names) EXPECT_EQ(gPublicAnniversaries(m, d), S(name)) << c.what;
