@@ -31,7 +31,7 @@ struct RoutineError {
     int number = 0;
     QString description;
     int systemError = 0;
-    QString path;
+    QString path{};
 };
 // The code and text for a C errno value met while working on `path`.
 RoutineError RoutineErrorFromErrno(int error, const QString& path = {});
