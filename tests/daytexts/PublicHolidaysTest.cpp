@@ -27,6 +27,7 @@ protected:
     void SetUp() override
     {
         DiaryTest::SetUp();
+        gPublicAnniversaries.clear();
         QDir().mkpath(path(QStringLiteral("DataCabinet")));
     }
     QString listPath() const { return path(S("DataCabinet/日本の記念日.csv")); }
@@ -70,6 +71,7 @@ TEST_F(PublicHolidaysTest, KeepsTheRowsOfTheSelectedVariantAndPassesOverBadOnes)
         {"an empty file", "", {}},
     };
     for (const LoadCase& c : cases) {
+        gPublicAnniversaries.clear();
         writeList(S(c.file));
         LoadJapaneseAnniversaries();
         for (const auto& [m, d, name] : c.names) EXPECT_EQ(gPublicAnniversaries(m, d), S(name)) << c.what;
