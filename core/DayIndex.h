@@ -4,12 +4,14 @@
 #include <QString>
 #include <optional>
 
+#include "core/RunState.h"
 #include "platform/BoundedTable.h"
 
 // gDayIndex(year, month, day, kind): 1 entry file exists, 2 diary record
 // number, 3 photo record number, 4 memo record number (negative: emptied).
 // Reads outside its years give 0 and writes there are refused.
-inline BoundedTable<int, 4> gDayIndex;
+inline RunStatePart<BoundedTable<int, 4>> gDayIndexState;
+inline BoundedTable<int, 4>& gDayIndex = gDayIndexState.value;
 
 enum DayIndexKind { DayKindEntryFile = 1, DayKindDiaryRecord, DayKindPhotoRecord, DayKindMemoRecord };
 

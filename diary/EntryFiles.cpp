@@ -11,6 +11,7 @@
 #include "core/DayIndex.h"
 #include "core/FileRoutines.h"
 #include "core/Messages.h"
+#include "core/RunState.h"
 #include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "core/TextRoutines.h"
@@ -46,7 +47,8 @@ struct LoadedEntry {
     int revision = -1;
     int caret = -1, anchor = -1, scroll = -1;
 };
-LoadedEntry gLoadedEntry;
+RunStatePart<LoadedEntry> gLoadedEntryState;
+LoadedEntry& gLoadedEntry = gLoadedEntryState.value;
 
 LoadedEntry entryStateOf(const QString& path, const RichTextBox& editor)
 {

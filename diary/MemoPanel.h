@@ -3,12 +3,18 @@
 #include <QSize>
 #include <QString>
 
+#include "core/RunState.h"
 class Form1;
 class QDate;
 
 // Where in the panel the left button went down, in twips.
-inline int gMemoDragX = 0;
-inline int gMemoDragY = 0;
+struct MemoDragState {
+    int X = 0;
+    int Y = 0;
+};
+inline RunStatePart<MemoDragState> gMemoDragState;
+inline int& gMemoDragX = gMemoDragState.value.X;
+inline int& gMemoDragY = gMemoDragState.value.Y;
 
 // Creates the sticky memo panel on the diary page (hidden).
 void CreateMemoPanel(Form1& page);

@@ -220,6 +220,9 @@ class FlexGridView : public QTableWidget {
 public:
     FlexGridView(FlexGrid* owner) : QTableWidget(owner), owner_(owner) {}
     void relayout() { updateGeometries(); }
+    // The grid's destructor has run: the view, deleted after it as its
+    // child, still lays out and closes its editor on the way.
+    void ownerGone() { owner_ = nullptr; }
     FlexGridDelegate* delegate = nullptr;
 
     void finishEditing()
@@ -235,7 +238,7 @@ protected:
     void updateGeometries() override
     {
         QTableWidget::updateGeometries();
-        owner_->applyPendingTopRow();
+        if (owner_) owner_->applyPendingTopRow();
     }
 
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
@@ -244,7 +247,7 @@ protected:
         const bool stored = delegate->committed == editor;
         delegate->committed = nullptr;
         QTableWidget::closeEditor(editor, hint);
-        if (stored && index.isValid()) owner_->editFinished(index.row(), index.column());
+        if (stored && index.isValid() && owner_) owner_->editFinished(index.row(), index.column());
     }
 
 private:
@@ -298,7 +301,17 @@ FlexGrid::~FlexGrid()
 {
     // An editor still open would report its close into a half-destroyed grid.
     QObject::disconnect(view_->delegate, nullptr, view_, nullptr);
+    view_->ownerGone();
     delete corner_;
+}
+
+void FlexGrid::dropHandlers()
+{
+    onMouseDown = {};
+    onMouseMove = {};
+    onEnterCell = {};
+    onAfterEdit = {};
+    onAfterUserResize = {};
 }
 
 void FlexGrid::resizeEvent(QResizeEvent*) { view_->setGeometry(rect()); }

@@ -155,6 +155,10 @@ public:
     std::function<void()> onEnterCell;
     std::function<void(int row, int col)> onAfterEdit;
     std::function<void(int row, int col)> onAfterUserResize;
+    // A window whose members the handlers call drops them as it is
+    // destroyed: an editor still open closes only in ~QWidget, after the
+    // window's own part is gone, and would report its edit into it.
+    void dropHandlers();
 
     struct Look;  // how one cell is drawn; for the drawing code only
 

@@ -9,7 +9,6 @@
 #include <sys/resource.h>
 
 #include "core/AppWindows.h"
-#include "core/SharedState.h"
 #include "core/SingleInstance.h"
 
 int QueuedMessageBoxes::show(const MessageBoxRequest& request)
@@ -139,10 +138,6 @@ void DiaryTest::SetUp()
     // The files installed with the program are there, as in a real program folder.
     const QString installed = QStringLiteral(TOWA_TEST_DATA "/../../resources/program/DataCabinet/日本の記念日.csv");
     if (QFile::exists(installed)) QFile::copy(installed, ProgramFolder() + QStringLiteral("DataCabinet/日本の記念日.csv"));
-    // Each test starts as a new run would: nothing typed or changed yet.
-    gEntryChangeCount = -1;
-    gSettingsChangeCount = 0;
-
     Services& s = services();
     auto c = std::make_unique<FakeClock>();
     clock = c.get();
