@@ -422,7 +422,9 @@ TEST_F(RichTextBoxTest, APastePastTheBoundsGoesTextOnlyAndKeepsEveryCharacter)
         EXPECT_EQ(e.text(), QStringLiteral("he") + c.pasted.join(QStringLiteral("\r\n")) + QStringLiteral("\r\ntail"));
         EXPECT_EQ(e.changes, changes + 1);
         EXPECT_EQ(told.has_value(), c.textOnly);
-        if (told) EXPECT_EQ(*told, c.partShown);
+        if (told) {
+            EXPECT_EQ(*told, c.partShown);
+        }
         EXPECT_LE(e.document()->blockCount(), kRtfMaxParagraphs);
         e.setSelStart(0);
         e.setSelLength(1);
