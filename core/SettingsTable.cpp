@@ -332,7 +332,7 @@ void LoadSettingsGrid()
     }
     for (int r = 1; r <= 17; ++r) RenderSettingValue(r);
     for (int r = 1; r <= 17; ++r) gSettingValues[r] = g.text(r, kColStored);
-    gSettingsLinks.showBirthday(gSettingValues[17]);
+    TheShell().birthdayRead(gSettingValues[17]);
     if (!problems.isEmpty()) tellDamagedSettingsFile(problems);
 }
 
@@ -343,7 +343,7 @@ bool ユーザー設定保存()
     if (gMsgAnswer != Msg::Yes) return false;
     // The reload replaces the open entry: it is written before anything else,
     // and when it cannot be, the settings are neither written nor reloaded.
-    if (!gSettingsLinks.saveOpenEntry()) return false;
+    if (!TheShell().saveOpenEntry()) return false;
     bool written = false;
     try {
         QString start;
@@ -355,13 +355,12 @@ bool ユーザー設定保存()
             w.コメント表示->show();
             DoEvents();
             RebuildDiaryRecordFile();
-            gSettingsLinks.emptyEntryList();
+            TheShell().diaryFileRebuilt();
             WaitSeconds(0.2);
             w.コメント表示->hide();
         }
         gSettingsChangeCount = 0;
-        gShell.selectMenuTab(1);
-        gShell.startApplication();
+        TheShell().settingsSaved();
     } catch (const FileRoutineError& e) {
         ShowSubroutineError(kSavePlace, e.error);
     } catch (const std::exception& e) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <functional>
 #include <optional>
 
 #include "platform/BoundedTable.h"
@@ -44,13 +43,3 @@ double SettingFontSize(int row);
 // Saves the user settings window's grid (asks first) and reloads everything;
 // true when the settings were written.
 bool ユーザー設定保存();
-
-// What the settings window and its save need of the subsystems above core;
-// the shell sets them at start-up.
-struct SettingsLinks {
-    std::function<bool()> saveOpenEntry;   // SaveDiaryEntry, before a save reloads
-    std::function<void()> emptyEntryList;  // EmptyEntryOverview, after the diary file is rebuilt
-    std::function<void(const QString&)> showBirthday;  // the numerology window's birthday
-    std::function<void()> leaveSettings;   // "戻る": the entry list hidden, the settings hub in front
-};
-inline SettingsLinks gSettingsLinks;

@@ -76,7 +76,7 @@ void acceptBirthday(Form1& f)
     // The reload replaces the editor's contents: the open entry is kept first.
     if (!SaveDiaryEntry()) return;
     if (!storeBirthday(*birthday)) return;
-    const bool reloaded = gShell.reloadAfter(QStringLiteral("誕生日は保存しましたが、"));
+    const bool reloaded = TheShell().reloadAfter(QStringLiteral("誕生日は保存しましたが、"));
     f.Picture3->hide();
     gSettingValues[17] = typed;
     if (reloaded) OpenNumerologyWindow();

@@ -173,7 +173,7 @@ void Form2::Command2_Click()
     WhenEntrySearchIdle([this] {
         HideWindow(*this);
         ShowWindowMaximised(form1());
-        gShell.selectMenuTab(PageTabDiary);
+        TheShell().selectPageTab(PageTabDiary);
     });
 }
 

@@ -101,7 +101,7 @@ ImportEnd tellImportNotDone(const DataSwapOutcome& out)
               QStringLiteral("プログラムを終了します。次の起動時に元のデータに戻します。")},
              Msg::OKOnly | Msg::Critical);
     // Going on would work on a mixed set of data folders.
-    gShell.unloadAll();
+    TheShell().quitProgram();
     return ImportEnd::Quitting;
 }
 
@@ -144,7 +144,7 @@ void importOnce()
     hub.Label5->hide();
     if (end != ImportEnd::Imported) return;
     EmptyEntryOverview();
-    gShell.reloadAfter(QStringLiteral("インポートは完了しましたが、"));
+    TheShell().reloadAfter(QStringLiteral("インポートは完了しましたが、"));
 }
 
 }  // namespace
