@@ -73,11 +73,6 @@ public:
     SaveRunning& operator=(const SaveRunning&) = delete;
 };
 
-int SettingNumber(int row)
-{
-    return static_cast<int>(std::lround(LeadingNumber(gSettingValues[row])));
-}
-
 int HalfPoints(double points)
 {
     return static_cast<int>(std::lround(points * 2));
@@ -179,7 +174,7 @@ void SetStandardTypingFormat(Form1& f)
     const QString font = f.Combo1 && !f.Combo1->currentText().isEmpty()
                              ? f.Combo1->currentText()
                              : f.RichTextBox1->document()->defaultFont().family();
-    f.RichTextBox1->setDefaultFormat(font, SettingFontSize(16), SettingNumber(15));
+    f.RichTextBox1->setDefaultFormat(font, SettingFontSize(SettingRow::EntryTextSize), SettingColour(SettingRow::EntryTextColour));
 }
 
 void ShowNoEntry(Form1& f, bool overlays)
@@ -221,10 +216,10 @@ void ApplyHeadingLineStyle()
     // 1-based position of the first line's CR: the line's length + 1.
     const int p = first.length();
     if (p <= 2) return;
-    const double titleSize = SettingFontSize(13);
+    const double titleSize = SettingFontSize(SettingRow::TitleSize);
     const RtfRunFormat mark = ResolveRunFormat(ParagraphMarkFormat(first), *doc);
     if (mark.halfPoints == HalfPoints(titleSize)) return;
-    const int colour = SettingNumber(12);
+    const int colour = SettingColour(SettingRow::TitleColour);
     // The text and its break are styled apart: a format set across the break
     // would carry the title size into the next line typed.
     editor->select(0, p - 1);
@@ -297,7 +292,7 @@ void LoadShownDayEntryFile()
         ShowNoEntry(f, true);
     } else if (const RtfResult loaded = same ? RtfResult{} : f.RichTextBox1->loadRtf(path)) {
         for (int i = 1; i <= 2; ++i) f.Text3[i]->hide();
-        f.RichTextBox1->setBackColor(SettingNumber(14));
+        f.RichTextBox1->setBackColor(SettingColour(SettingRow::EntryBackColour));
         gLoadedEntry = entryStateOf(path, *f.RichTextBox1);
         if (loaded.textOnly) ShowTextOnlyEntry(path, !loaded.unshownText.isEmpty());
     } else {

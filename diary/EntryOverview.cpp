@@ -6,6 +6,7 @@
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
 #include "core/FileRoutines.h"
+#include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "core/TextRoutines.h"
 #include "diary/Form2.h"
@@ -160,8 +161,8 @@ void SetupEntryListGrid()
 void FillEntryOverview()
 {
     FlexGrid& grid = *form2().VSFlexGrid1;
-    const int first = periodYear(gSettingValues[9], gStartYear);
-    const int last = periodYear(gSettingValues[10], gEndYear);
+    const int first = SettingYear(SettingRow::PeriodStart);
+    const int last = SettingYear(SettingRow::PeriodEnd);
     const QString marker = grid.text(0, 1);
     if (!marker.isEmpty() && marker == yearHeader(first)) return;
     // A list still filled for an earlier period is laid out anew.

@@ -192,8 +192,8 @@ void ApplyStandardTextStyle()
 {
     Form1& f = form1();
     RichTextBox* editor = f.RichTextBox1;
-    const double size = SettingFontSize(16);
-    editor->setSelColor(static_cast<int>(std::lround(LeadingNumber(gSettingValues[15]))));
+    const double size = SettingFontSize(SettingRow::EntryTextSize);
+    editor->setSelColor(SettingColour(SettingRow::EntryTextColour));
     editor->setSelFontSize(size);
     editor->setSelBold(false);
     editor->giveFocus();
