@@ -64,44 +64,44 @@ bool fail(FolderCopyOutcome& out, int error, const QString& path)
     return false;
 }
 
-bool move(const QString& step, const QString& from, const QString& to, FolderCopyOutcome& out)
+bool moveSwapStep(const QString& step, const QString& from, const QString& to, FolderCopyOutcome& out)
 {
     if (!allowed(step)) return fail(out, EIO, from);
     out = MoveFolder(from, to);
     return out.done();
 }
 
-bool forward(const SwapPlaces& p, const QString& d, FolderCopyOutcome& out)
+bool swapFolderIn(const SwapPlaces& p, const QString& d, FolderCopyOutcome& out)
 {
     if (!present(p.fresh(d))) return true;  // in place already
     if (present(p.live(d))) {
         if (present(p.old(d))) return fail(out, ENOTEMPTY, p.old(d));
-        if (!move(QStringLiteral("old ") + d, p.live(d), p.old(d), out)) return false;
+        if (!moveSwapStep(QStringLiteral("old ") + d, p.live(d), p.old(d), out)) return false;
     }
-    return move(QStringLiteral("new ") + d, p.fresh(d), p.live(d), out);
+    return moveSwapStep(QStringLiteral("new ") + d, p.fresh(d), p.live(d), out);
 }
 
-bool back(const SwapPlaces& p, const QString& d, FolderCopyOutcome& out)
+bool putFolderBack(const SwapPlaces& p, const QString& d, FolderCopyOutcome& out)
 {
     // Every folder that was live or in the backup has a new set, so a live
     // folder without one is the new set moved in.
     if (!present(p.fresh(d)) && present(p.live(d)) &&
-        !move(QStringLiteral("undo new ") + d, p.live(d), p.fresh(d), out))
+        !moveSwapStep(QStringLiteral("undo new ") + d, p.live(d), p.fresh(d), out))
         return false;
-    return !present(p.old(d)) || move(QStringLiteral("undo old ") + d, p.old(d), p.live(d), out);
+    return !present(p.old(d)) || moveSwapStep(QStringLiteral("undo old ") + d, p.old(d), p.live(d), out);
 }
 
-bool forwardAll(const SwapPlaces& p, FolderCopyOutcome& out)
+bool swapAllIn(const SwapPlaces& p, FolderCopyOutcome& out)
 {
     for (const QString& d : DataFolderNames())
-        if (!forward(p, d, out)) return false;
+        if (!swapFolderIn(p, d, out)) return false;
     return true;
 }
 
-bool backAll(const SwapPlaces& p, FolderCopyOutcome& out)
+bool putAllBack(const SwapPlaces& p, FolderCopyOutcome& out)
 {
     for (auto d = DataFolderNames().crbegin(); d != DataFolderNames().crend(); ++d)
-        if (!back(p, *d, out)) return false;
+        if (!putFolderBack(p, *d, out)) return false;
     return true;
 }
 
@@ -200,7 +200,7 @@ DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destinatio
         discard(p);
         return result;
     }
-    if (forwardAll(p, result)) {
+    if (swapAllIn(p, result)) {
         FolderCopyOutcome ignored;
         finish(p, ignored);
         return result;
@@ -209,7 +209,7 @@ DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destinatio
     // which the next start completes, a complete set either way.
     FolderCopyOutcome ignored;
     writeJournal(p, "back", ignored);
-    result.restartNeeded = !backAll(p, ignored) || !finish(p, ignored);
+    result.restartNeeded = !putAllBack(p, ignored) || !finish(p, ignored);
     return result;
 }
 
@@ -222,8 +222,8 @@ void FinishInterruptedDataSwap()
     if (present(p.journal())) {
         QFile file(p.journal());
         const QByteArray way = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        if (way == "forward") ok = forwardAll(p, out);
-        else if (way == "back") ok = backAll(p, out);
+        if (way == "forward") ok = swapAllIn(p, out);
+        else if (way == "back") ok = putAllBack(p, out);
         else ok = fail(out, EINVAL, p.journal());
     }
     if (ok) ok = finish(p, out);
