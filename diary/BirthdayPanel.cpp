@@ -13,6 +13,7 @@
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
 #include "platform/DateText.h"
+#include "platform/RunningFlag.h"
 #include "platform/Services.h"
 #include "platform/WidgetEvents.h"
 
@@ -141,11 +142,10 @@ void ShowBirthdayInputPanel()
 
 void Form1::Picture4_Click()
 {
-    if (okRunning) return;
-    okRunning = true;
+    const RunningFlag accepting(okRunning);
+    if (!accepting.entered()) return;
     pressLook(Picture4, kOkPressedPicture, kOkPicture);
     acceptBirthday(*this);
-    okRunning = false;
 }
 
 void Form1::Picture5_Click()

@@ -22,6 +22,7 @@
 #include "diary/Form6.h"
 #include "platform/DateText.h"
 #include "platform/FileCommit.h"
+#include "platform/RunningFlag.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
 
@@ -64,14 +65,6 @@ bool editorHoldsUnchanged(const QString& path, const RichTextBox& editor)
            now.revision == was.revision && now.caret == was.caret && now.anchor == was.anchor &&
            now.scroll == was.scroll && !IsWindowShown(form6());
 }
-
-class SaveRunning {
-public:
-    SaveRunning() { gSaveRunning = true; }
-    ~SaveRunning() { gSaveRunning = false; }
-    SaveRunning(const SaveRunning&) = delete;
-    SaveRunning& operator=(const SaveRunning&) = delete;
-};
 
 int HalfPoints(double points)
 {
@@ -237,7 +230,7 @@ bool saveOpenEntry(bool quitting)
 {
     if (gSaveRunning) return false;
     if (!EntryIsModified()) return true;
-    const SaveRunning running;
+    const RunningFlag saving(gSaveRunning);
     ApplyHeadingLineStyle();
     Form1& f = form1();
     if (f.RichTextBox1->text().isEmpty()) return true;

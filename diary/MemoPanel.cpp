@@ -15,6 +15,7 @@
 #include "diary/Form1.h"
 #include "platform/Cp932.h"
 #include "platform/DateText.h"
+#include "platform/RunningFlag.h"
 #include "platform/Twips.h"
 #include "platform/WidgetEvents.h"
 
@@ -185,9 +186,8 @@ void Form1::Command8_Click()
     if (!date) return;
     // The panel may still show a day of a display period that a reload has replaced.
     if (const int side = sideOfPeriod(DateText(*date))) return refuseOutsidePeriod(side);
-    storeRunning = true;
+    const RunningFlag storing(storeRunning);
     storeMemo(*date);
-    storeRunning = false;
 }
 
 void Form1::Command9_Click()

@@ -10,6 +10,7 @@
 #include "core/Messages.h"
 #include "core/RecordFiles.h"
 #include "maintenance/HubSupport.h"
+#include "platform/RunningFlag.h"
 #include "platform/Services.h"
 
 namespace {
@@ -73,10 +74,8 @@ bool IsBackupCopyFolder(const QString& folder)
 void RunBackupTask(void (*task)())
 {
     static bool running = false;
-    if (running) return;
-    running = true;
-    task();
-    running = false;
+    const RunningFlag once(running);
+    if (once.entered()) task();
 }
 
 std::optional<double> FreeGigabytesOf(const QString& path)

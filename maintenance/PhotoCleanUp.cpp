@@ -18,6 +18,7 @@
 #include "maintenance/Maintenance.h"
 #include "maintenance/RecordSnapshot.h"
 #include "platform/Cp932.h"
+#include "platform/RunningFlag.h"
 #include "platform/Services.h"
 
 namespace {
@@ -229,9 +230,8 @@ void CleanUpUnregisteredPhotos()
 {
     // A click while the clean-up runs (its caption passes let events in) is ignored.
     static bool running = false;
-    if (running) return;
-    running = true;
-    const auto notRunning = qScopeGuard([] { running = false; });
+    const RunningFlag once(running);
+    if (!once.entered()) return;
 
     QPointer<QPushButton> button = form3().Command20;
     const QString caption = button->text();
