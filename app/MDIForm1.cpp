@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QTimer>
 
 #include "app/PageTabs.h"
@@ -22,6 +21,7 @@
 #include "daytexts/Form71.h"
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
+#include "maintenance/Backup.h"
 #include "maintenance/Form3.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
@@ -179,9 +179,9 @@ void showSettingsHub()
 {
     Form3& hub = form3();
     ShowWindowMaximised(hub);
-    const QString record =
-        EnsureTrailingBackslash(ProgramFolder()) + QStringLiteral("DataCabinet/バックアップ先.csv");
-    hub.Command10->setEnabled(QFile::exists(record));
+    // A backup from another computer can be brought in before any export;
+    // the import's own folder check refuses anything else.
+    hub.Command10->setEnabled(!BackupTaskRunning());
 }
 
 }  // namespace

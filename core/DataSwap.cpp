@@ -1,11 +1,18 @@
 #include "core/DataSwap.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <future>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "core/FileRoutines.h"
 #include "core/ListFiles.h"
 #include "core/Messages.h"
 #include "core/StartupFailure.h"
@@ -32,6 +39,61 @@ std::function<bool(const QString&)>& probe()
 bool allowed(const QString& step)
 {
     return !probe() || probe()(step);
+}
+
+const QString kImportTitle = QStringLiteral("データのインポート");
+const QString kOldData = QStringLiteral("古いデータを片付けています…");
+const QString kHalfImported = QStringLiteral("途中まで取り込んだデータを片付けています…");
+const QString kCompleting = QStringLiteral("前回中断されたデータのインポートを最後まで実行しています…");
+const QString kRollingBack = QStringLiteral("前回中断されたデータのインポートを取り消しています…");
+const QString kLeftOver = QStringLiteral("前回のデータのインポートで残ったデータを片付けています…");
+
+// The progress window over work that cannot be cancelled.
+class ShownWork {
+public:
+    explicit ShownWork(const QString& text) : window_(CopyProgress())
+    {
+        window_.begin(kImportTitle, 0);
+        window_.setPhase(text, 0, false);
+    }
+    ~ShownWork() { window_.end(); }
+    ShownWork(const ShownWork&) = delete;
+    ShownWork& operator=(const ShownWork&) = delete;
+
+private:
+    ProgressService& window_;
+};
+
+// A flush takes seconds on a slow drive: it runs beside the event loop, so
+// that the window stays drawn meanwhile.
+bool flushShown(const QString& path)
+{
+    std::future<bool> flushed = std::async(std::launch::async, [path] { return FlushVolume(path); });
+    while (flushed.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        services().wait->runEventsFor(50, false);
+    return flushed.get();
+}
+
+// Removes the tree, one step of the progress window per entry; what cannot
+// be removed stays for the next start.
+void removeTreeShown(const QString& root, const QString& text)
+{
+    QStringList entries;
+    for (QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        entries << it.next();
+    // A folder's entries are longer paths than the folder: they go first.
+    std::sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    ProgressService& window = CopyProgress();
+    window.setPhase(text, int(entries.size()), false);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QByteArray name = QFile::encodeName(entries[i]);
+        struct stat st;
+        if (::lstat(name.constData(), &st) == 0) S_ISDIR(st.st_mode) ? ::rmdir(name.constData()) : ::unlink(name.constData());
+        window.advance(int(i + 1), entries[i].mid(entries[i].lastIndexOf(QLatin1Char('/')) + 1));
+    }
+    ::rmdir(QFile::encodeName(root).constData());
 }
 
 class SwapPlaces {
@@ -113,31 +175,46 @@ bool writeJournal(const SwapPlaces& p, const QByteArray& way, FolderCopyOutcome&
         out = {FolderCopyResult::Failed, p.journal(), FileErrorReason(reason)};
         return false;
     }
-    return FlushVolume(p.work()) || fail(out, EIO, p.journal());
+    return flushShown(p.work()) || fail(out, EIO, p.journal());
 }
 
 // The journal goes first, so that nothing is redone once the rest is being
 // removed; while it cannot go, everything stays for the next start.
-bool finish(const SwapPlaces& p, FolderCopyOutcome& out)
+bool finish(const SwapPlaces& p, FolderCopyOutcome& out, const QString& leftOver)
 {
-    FlushVolume(p.work());
-    if (present(p.journal()) && !QFile::remove(p.journal())) return fail(out, EACCES, p.journal());
-    QDir(p.work()).removeRecursively();
+    flushShown(p.work());
+    if (present(p.journal()) && ::unlink(QFile::encodeName(p.journal()).constData()) != 0)
+        return fail(out, errno, p.journal());
+    removeTreeShown(p.work(), leftOver);
     return true;
 }
 
 // Abandons a new set that was never swapped in.
 void discard(const SwapPlaces& p)
 {
-    if (!present(p.journal()) || QFile::remove(p.journal())) QDir(p.work()).removeRecursively();
+    if (present(p.journal()) && !QFile::remove(p.journal())) return;
+    if (!present(p.work())) return;
+    const ShownWork shown(kHalfImported);
+    removeTreeShown(p.work(), kHalfImported);
+}
+
+// What the next start does with the journal as the disk holds it now.
+DataSwapOutcome::NextStart nextStartOf(const SwapPlaces& p)
+{
+    QFile file(p.journal());
+    const QByteArray way = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (way == "forward") return DataSwapOutcome::CompletesImport;
+    if (way == "back") return DataSwapOutcome::RollsBack;
+    return DataSwapOutcome::Refuses;
 }
 
 FolderCopyOutcome buildNewSet(const SwapPlaces& p, const QString& backup)
 {
     FolderCopyOutcome out;
     discard(p);
-    for (const QString& folder : {p.work(), p.freshRoot(), p.oldRoot()})
-        if (!QDir().mkpath(folder)) return FolderCopyFailure(EACCES, folder);
+    for (const QString& folder : {p.freshRoot(), p.oldRoot()})
+        if (RoutineError made; !MakeFolderTreeReporting(folder, &made))
+            return FolderCopyFailure(made.systemError, made.path);
     FolderCopyPlan plan;
     for (const QString& d : DataFolderNames()) {
         const QString base = QFileInfo(p.live(d)).isDir() ? p.live(d) : QString();
@@ -145,10 +222,18 @@ FolderCopyOutcome buildNewSet(const SwapPlaces& p, const QString& backup)
         if (!base.isEmpty() || !over.isEmpty()) plan.mergeTrees(base, over, p.fresh(d));
     }
     if (!allowed(QStringLiteral("build"))) return FolderCopyFailure(EIO, p.freshRoot());
-    out = plan.run(QStringLiteral("データのインポート"));
-    if (out.done() && (!allowed(QStringLiteral("flush")) || !FlushVolume(p.work())))
-        return FolderCopyFailure(EIO, p.work());
-    return out;
+    return plan.run(kImportTitle);
+}
+
+void tellFinishedSwap(DataSwapOutcome::NextStart way)
+{
+    const QStringList lines =
+        way == DataSwapOutcome::CompletesImport
+            ? QStringList{QStringLiteral("前回中断されたデータのインポートを、最後まで実行しました。"),
+                          QStringLiteral("バックアップから取り込んだデータで日記を開きます。")}
+            : QStringList{QStringLiteral("前回中断されたデータのインポートを取り消しました。"),
+                          QStringLiteral("日記のデータはインポートを始める前の状態に戻っています。")};
+    MsgBox(ComposeMessage(lines), Msg::OKOnly | Msg::Information);
 }
 
 void tellUnfinishedSwap(const FolderCopyOutcome& out)
@@ -188,7 +273,9 @@ DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destinatio
     DataSwapOutcome result;
     // A swap still journalled is the next start's to finish.
     if (present(p.journal())) {
-        fail(result, EBUSY, p.journal());
+        static_cast<FolderCopyOutcome&>(result) = {
+            FolderCopyResult::Failed, p.journal(),
+            QStringLiteral("前回のデータのインポートがまだ完了していません。プログラムを起動し直すと、その続きを実行します。")};
         return result;
     }
     static_cast<FolderCopyOutcome&>(result) = buildNewSet(p, source);
@@ -196,20 +283,34 @@ DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destinatio
         discard(p);
         return result;
     }
+    // From here on the work cannot be cancelled, but it says what it does.
+    std::optional<ShownWork> shown(std::in_place, QStringLiteral("コピーしたデータをディスクに書き込んでいます…"));
+    if (!allowed(QStringLiteral("flush")) || !flushShown(p.work())) {
+        fail(result, EIO, p.work());
+        shown.reset();
+        discard(p);
+        return result;
+    }
     if (!writeJournal(p, "forward", result)) {
+        shown.reset();
         discard(p);
         return result;
     }
     if (swapAllIn(p, result)) {
         FolderCopyOutcome ignored;
-        finish(p, ignored);
+        finish(p, ignored, kOldData);
         return result;
     }
     // Put the old set back; a journal that cannot say so leaves "forward",
     // which the next start completes, a complete set either way.
+    CopyProgress().setPhase(QStringLiteral("元のデータに戻しています…"), 0, false);
     FolderCopyOutcome ignored;
     writeJournal(p, "back", ignored);
-    result.restartNeeded = !putAllBack(p, ignored) || !finish(p, ignored);
+    result.restartNeeded = !putAllBack(p, ignored);
+    // Once the old set is back, a working folder that cannot go yet is the
+    // next start's to remove.
+    if (!result.restartNeeded) finish(p, ignored, kHalfImported);
+    result.nextStart = nextStartOf(p);
     return result;
 }
 
@@ -219,15 +320,24 @@ void FinishInterruptedDataSwap()
     if (!QFileInfo(p.work()).isDir()) return;
     FolderCopyOutcome out;
     bool ok = true;
-    if (present(p.journal())) {
-        QFile file(p.journal());
-        const QByteArray way = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        if (way == "forward") ok = swapAllIn(p, out);
-        else if (way == "back") ok = putAllBack(p, out);
-        else ok = fail(out, EINVAL, p.journal());
+    const bool journalled = present(p.journal());
+    const DataSwapOutcome::NextStart way = journalled ? nextStartOf(p) : DataSwapOutcome::Refuses;
+    {
+        const ShownWork shown(way == DataSwapOutcome::CompletesImport ? kCompleting
+                              : way == DataSwapOutcome::RollsBack ? kRollingBack
+                                                                  : kLeftOver);
+        if (way == DataSwapOutcome::CompletesImport) ok = swapAllIn(p, out);
+        else if (way == DataSwapOutcome::RollsBack) ok = putAllBack(p, out);
+        else if (journalled) {
+            out = {FolderCopyResult::Failed, p.journal(), QStringLiteral("インポートの作業の記録が読み取れない内容になっています。")};
+            ok = false;
+        }
+        if (ok) ok = finish(p, out, way == DataSwapOutcome::CompletesImport ? kOldData : kLeftOver);
     }
-    if (ok) ok = finish(p, out);
-    if (ok) return;
+    if (ok) {
+        if (journalled) tellFinishedSwap(way);
+        return;
+    }
     tellUnfinishedSwap(out);
     StartupFailure failure(QStringLiteral("前回のデータのインポートの続きを実行できませんでした。"), out.path, out.cause);
     failure.alreadyTold = true;

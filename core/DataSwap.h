@@ -20,8 +20,10 @@ QString DataSwapFolderName();
 
 struct DataSwapOutcome : FolderCopyOutcome {
     // The old set could not be put back either: the program must end, and
-    // its next start puts it back.
+    // its next start goes on as `nextStart` says.
     bool restartNeeded = false;
+    enum NextStart { CompletesImport, RollsBack, Refuses };
+    NextStart nextStart = Refuses;
 };
 
 // The data folders of the backup copy `source` merged over those of the
@@ -31,9 +33,10 @@ struct DataSwapOutcome : FolderCopyOutcome {
 // files must be closed.
 DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destination);
 
-// Finishes, or rolls back, a swap of the program folder that was cut short.
-// When that cannot be done it says so and throws StartupFailure, so that
-// nothing opens a data file of a mixed set.
+// Finishes, or rolls back, a swap of the program folder that was cut short,
+// under a progress window, and then says which it did. When that cannot be
+// done it says so and throws StartupFailure, so that nothing opens a data
+// file of a mixed set.
 void FinishInterruptedDataSwap();
 
 // Tests: called before each step of a swap with the step's name; false

@@ -20,6 +20,7 @@
 FileRoutineError::FileRoutineError(const RoutineError& e, const QString& p)
     : std::runtime_error((e.description + QStringLiteral(": ") + p).toStdString()), error(e), path(p)
 {
+    if (error.path.isEmpty()) error.path = p;
 }
 
 void ThrowFileError(int errnoValue, const QString& path)
@@ -59,6 +60,23 @@ void MakeFolderTree(const QString& path)
 {
     QString copy = path;
     MakeFolderTree(copy);
+}
+
+bool MakeFolderTreeReporting(const QString& path, RoutineError* error)
+{
+    const QStringList parts = EnsureTrailingBackslash(path).split(QLatin1Char('/'));
+    QString accumulated;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        accumulated += parts[i] + QLatin1Char('/');
+        if (QFileInfo(accumulated).isDir()) continue;
+        errno = 0;
+        if (::mkdir(QFile::encodeName(accumulated).constData(), 0777) == 0) continue;
+        const int reason = errno ? errno : EIO;
+        if (QFileInfo(accumulated).isDir()) continue;  // made meanwhile
+        if (error) *error = RoutineErrorFromErrno(reason, accumulated);
+        return false;
+    }
+    return true;
 }
 
 void SplitFolderAndFile(const QString& path, QString& folder, QString& name)
@@ -269,7 +287,7 @@ void LadFileName(QString& path)
     path = chosen;
     QString reason;
     if (!WriteListFile(myFileDirPath(), {{FolderPartOf(path)}}, &reason))
-        ShowSubroutineError(ladPlace(), RoutineError{75, reason});
+        ShowSubroutineError(ladPlace(), RoutineErrorFromText(reason, myFileDirPath()));
 }
 
 // ---- file search ----

@@ -27,6 +27,10 @@ void MakeFolderQuiet(const QString& path);
 // caller's text gets its trailing separator.
 void MakeFolderTree(QString& path);
 void MakeFolderTree(const QString& path);
+// The same, stopping at the first level that cannot be made: false with the
+// system's reason for that level (a read-only drive says so, rather than
+// leaving the next step to meet a missing folder).
+bool MakeFolderTreeReporting(const QString& path, RoutineError* error);
 
 // folder = up to and including the last "/", name = the rest.
 void SplitFolderAndFile(const QString& path, QString& folder, QString& name);

@@ -35,6 +35,7 @@ public:
         dialog_->setMinimumDuration(0);
         dialog_->setAutoClose(false);
         dialog_->setAutoReset(false);
+        phaseText_.clear();
         shown_.start();
         advance(0, QString());
     }
@@ -44,24 +45,29 @@ public:
         // otherwise spend more time on the window than on the copy.
         if (shown_.elapsed() < 80 && done != dialog_->maximum()) return !dialog_->wasCanceled();
         shown_.restart();
-        dialog_->setLabelText(text);
+        dialog_->setLabelText(phaseText_.isEmpty() ? text : phaseText_ + QLatin1Char('\n') + text);
         dialog_->setValue(done);
         QCoreApplication::processEvents();
         return !dialog_->wasCanceled();
+    }
+    void setPhase(const QString& text, int total, bool cancellable) override
+    {
+        dialog_->setCancelButtonText(cancellable ? QStringLiteral("キャンセル") : QString());
+        dialog_->setRange(0, total);
+        dialog_->setValue(0);
+        dialog_->setLabelText(text);
+        phaseText_ = text;
+        shown_.restart();
+        QCoreApplication::processEvents();
     }
     void end() override { dialog_.reset(); }
 
 private:
     std::unique_ptr<QProgressDialog> dialog_;
     QElapsedTimer shown_;
+    QString phaseText_;
 };
 
-ProgressService& progress()
-{
-    if (services().progress) return *services().progress;
-    static ProgressWindow window;
-    return window;
-}
 
 // Paths stay in the file system's own bytes from the listing to the copy.
 QByteArray native(const QString& path)
@@ -225,6 +231,13 @@ bool sameOrInside(const QString& path, const QString& folder)
 
 }  // namespace
 
+ProgressService& CopyProgress()
+{
+    if (services().progress) return *services().progress;
+    static ProgressWindow window;
+    return window;
+}
+
 FolderCopyOutcome FolderCopyFailure(int error, const QString& path)
 {
     return {FolderCopyResult::Failed, path, FileErrorReason(RoutineErrorFromErrno(error, path))};
@@ -272,7 +285,7 @@ FolderCopyOutcome FolderCopyPlan::run(const QString& title)
     std::sort(folders_.begin(), folders_.end());
     for (const QByteArray& folder : folders_)
         if (!makeFolder(folder, out)) return out;
-    ProgressService& window = progress();
+    ProgressService& window = CopyProgress();
     window.begin(title, int(files_.size()));
     for (qsizetype i = 0; i < files_.size(); ++i) {
         const FileStep& step = files_[i];

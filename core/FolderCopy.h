@@ -19,6 +19,10 @@ struct FolderCopyOutcome {
     QString cause;
     bool done() const { return result == FolderCopyResult::Done; }
 };
+class ProgressService;
+// The progress window of the copies (a test's double where one is installed).
+ProgressService& CopyProgress();
+
 // A failure at `path` with the system's reason for errno value `error`.
 FolderCopyOutcome FolderCopyFailure(int error, const QString& path);
 

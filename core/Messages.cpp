@@ -42,36 +42,84 @@ QString SystemErrorText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-struct CommonCondition {
+// Every condition the copies, the folder swap and the saves can meet: the
+// program's code for it, the line the user reads, and whether the fixed text
+// the error box keeps for that code describes it truly.
+struct ErrorClass {
     int errnoValue;
+    int number;
     const char* reason;
+    bool numberTextFits = false;
 };
 
-const CommonCondition kCommonConditions[] = {
-    {ENOSPC, "ディスクの空き容量が足りません。"},
-    {EDQUOT, "ディスクの空き容量が足りません。"},
-    {EACCES, "アクセスする権限がありません。"},
-    {EPERM, "アクセスする権限がありません。"},
-    {ENOENT, "ファイルまたはフォルダーが見つかりません。"},
-    {EROFS, "読み取り専用の場所なので、書き込めません。"},
-    {EIO, "ディスクの読み書き中にエラーが発生しました。"},
-    {EEXIST, "同じ名前のファイルまたはフォルダーがすでにあります。"},
-    {ENAMETOOLONG, "ファイル名またはパスが長すぎます。"},
+const ErrorClass kErrorClasses[] = {
+    {ENOSPC, 61, "ディスクの空き容量が足りません。"},
+    {EDQUOT, 61, "ディスクの空き容量が足りません。"},
+    {EFBIG, 61, "ファイルが大きすぎて、保存先に書き込めません。"},
+    {EACCES, 70, "アクセスする権限がありません。"},
+    {EPERM, 70, "アクセスする権限がありません。"},
+    {EROFS, 70, "読み取り専用の場所なので、書き込めません。"},
+    {EBUSY, 70, "ファイルまたはフォルダーがほかのプログラムに使われています。", true},
+    {ETXTBSY, 70, "実行中のプログラムのファイルなので、書き換えられません。", true},
+    {ENOENT, 53, "ファイルまたはフォルダーが見つかりません。", true},
+    {ENOTDIR, 76, "パスの途中にフォルダーではなくファイルがあります。"},
+    {EISDIR, 75, "ファイルではなく、フォルダーになっています。"},
+    {EINVAL, 75, "ファイル名またはパスが正しくありません。", true},
+    {EILSEQ, 75, "保存先では使えない文字がファイル名に含まれています。"},
+    {ENAMETOOLONG, 75, "ファイル名またはパスが長すぎます。"},
+    {ELOOP, 75, "シンボリックリンクが循環しているか、多すぎてたどれません。"},
+    {EEXIST, 58, "同じ名前のファイルまたはフォルダーがすでにあります。"},
+    {ENOTEMPTY, 75, "同じ名前のフォルダーがすでにあり、空ではありません。"},
+    {EXDEV, 74, "別のドライブへは名前の変更で移せません。"},
+    {EMLINK, 75, "ファイルのリンクの数が上限に達しています。"},
+    {EIO, 57, "ディスクの読み書き中にエラーが発生しました。"},
+    {EUCLEAN, 57, "ディスクのファイルシステムが壊れています。"},
+    {ENODEV, 68, "ドライブが見つかりません。", true},
+    {ENXIO, 68, "ドライブが見つかりません。", true},
+    {ENOMEDIUM, 68, "ドライブにディスクが入っていません。", true},
+    {ENOTCONN, 68, "ドライブまたはネットワークの場所との接続が切れています。"},
+    {ECONNABORTED, 57, "ネットワークの場所との接続が途中で切れました。"},
+    {ECONNRESET, 57, "ネットワークの場所との接続が途中で切れました。"},
+    {ETIMEDOUT, 57, "ネットワークの場所から応答がありません。"},
+    {EHOSTDOWN, 68, "ネットワークの場所に接続できません。"},
+    {EHOSTUNREACH, 68, "ネットワークの場所に接続できません。"},
+    {ENETDOWN, 68, "ネットワークの場所に接続できません。"},
+    {ENETUNREACH, 68, "ネットワークの場所に接続できません。"},
+    {ESTALE, 57, "ネットワークの場所のファイルが、開いている間に変更または削除されました。"},
+    {EMFILE, 67, "同時に開いているファイルが多すぎます。"},
+    {ENFILE, 67, "同時に開いているファイルが多すぎます。"},
+    {ENOMEM, 7, "メモリが足りません。"},
+    {EOVERFLOW, 75, "ファイルが大きすぎて扱えません。"},
+    {EOPNOTSUPP, 75, "保存先のファイルシステムでは、この操作ができません。"},
+    {ENOSYS, 75, "保存先のファイルシステムでは、この操作ができません。"},
+    {ENOLCK, 70, "ファイルをロックできません。"},
+    {EAGAIN, 70, "ファイルが一時的に使えない状態です。"},
+    {EBADF, 52, "ファイルを正しく開けませんでした。"},
+    {EINTR, 57, "読み書きが途中で中断されました。"},
+    {ECANCELED, 57, "読み書きが途中で中断されました。"},
 };
 
-const CommonCondition* commonCondition(int errnoValue)
+const ErrorClass* errorClass(int errnoValue)
 {
-    for (const CommonCondition& c : kCommonConditions)
+    for (const ErrorClass& c : kErrorClasses)
         if (c.errnoValue == errnoValue) return &c;
     return nullptr;
 }
 
-// The common condition whose C library text the system's text holds.
+// The condition whose C library text the system's text holds; the longest
+// such text wins ("No such device" is part of "No such device or address").
 int recognisedErrno(const QString& systemText)
 {
-    for (const CommonCondition& c : kCommonConditions)
-        if (systemText.contains(SystemErrorText(c.errnoValue), Qt::CaseInsensitive)) return c.errnoValue;
-    return 0;
+    int found = 0;
+    qsizetype longest = 0;
+    for (const ErrorClass& c : kErrorClasses) {
+        const QString known = SystemErrorText(c.errnoValue);
+        if (known.size() > longest && systemText.contains(known, Qt::CaseInsensitive)) {
+            found = c.errnoValue;
+            longest = known.size();
+        }
+    }
+    return found;
 }
 
 bool isJapanese(const QString& text)
@@ -86,29 +134,23 @@ bool isJapanese(const QString& text)
 RoutineError RoutineErrorFromErrno(int error, const QString& path)
 {
     const QString system = SystemErrorText(error);
-    switch (error) {
-    case ENOENT: {
+    if (error == ENOENT) {
         // A missing folder on the way is a path error, a missing last part a file error.
         const QString parent = QFileInfo(path).absolutePath();
-        if (!path.isEmpty() && !QDir(parent).exists()) return {76, system, error};
-        return {53, system, error};
+        const bool folderMissing = !path.isEmpty() && !QDir(parent).exists();
+        return {folderMissing ? 76 : 53, system, error, path};
     }
-    case ENOTDIR: return {76, system, error};
-    case EACCES:
-    case EPERM:
-    case EBUSY:
-    case ETXTBSY:
-    case EROFS: return {70, system, error};
-    case ENAMETOOLONG:
-    case EINVAL:
-    case EISDIR:
-    case ELOOP: return {75, system, error};
-    case ENODEV:
-    case ENXIO: return {68, system, error};
-    case ENOSPC: return {61, system, error};
-    case EIO: return {57, system, error};
-    default: return {error + 1000, system, error};
-    }
+    const ErrorClass* known = errorClass(error);
+    return {known ? known->number : error + 1000, system, error, path};
+}
+
+RoutineError RoutineErrorFromText(const QString& systemText, const QString& path)
+{
+    const int error = recognisedErrno(systemText);
+    if (error == 0) return {75, systemText, 0, path};
+    RoutineError result = RoutineErrorFromErrno(error, path);
+    result.description = systemText;
+    return result;
 }
 
 QString FileErrorReason(const QString& systemText, int errnoValue)
@@ -117,8 +159,8 @@ QString FileErrorReason(const QString& systemText, int errnoValue)
     if (errnoValue == 0) errnoValue = recognisedErrno(text);
     if (errnoValue == 0 && isJapanese(text)) return text;
     const QString system = text.isEmpty() && errnoValue != 0 ? SystemErrorText(errnoValue) : text;
-    if (const CommonCondition* common = commonCondition(errnoValue)) {
-        const QString line = QString::fromUtf8(common->reason);
+    if (const ErrorClass* known = errorClass(errnoValue)) {
+        const QString line = QString::fromUtf8(known->reason);
         // The system's own text for the condition says no more than our line.
         if (system.compare(SystemErrorText(errnoValue), Qt::CaseInsensitive) == 0) return line;
         return line + QLatin1Char('\r') + system;
@@ -132,24 +174,43 @@ QString FileErrorReason(const RoutineError& error)
     return FileErrorReason(error.description, error.systemError);
 }
 
+namespace {
+
+// The box's own texts for the codes that have them; empty for the others.
+std::pair<QString, QString> numberCauseAndRemedy(int number)
+{
+    switch (number) {
+    case 53: return {QStringLiteral("指定のファイルが見つかりません。"), {}};
+    case 68: return {QStringLiteral("指定のドライブは存在しないようです。"), {}};
+    case 70:
+        return {QStringLiteral("ファイルが使われています。"),
+                QStringLiteral("ファイルを終了させて　再度プログラムを実行してください。")};
+    case 75:
+        return {QStringLiteral("パス名が無効です。"),
+                QStringLiteral("ファイルを開いている場合は閉じてから実行して下さい。")};
+    case 76: return {QStringLiteral("指定のディレクトリは見当たりません。"), {}};
+    default: return {};
+    }
+}
+
+// A code set without the system's condition is all there is to go by.
+bool numberTextFits(const RoutineError& error)
+{
+    if (error.systemError == 0) return error.description.isEmpty() || isJapanese(error.description);
+    const ErrorClass* known = errorClass(error.systemError);
+    return known && known->numberTextFits;
+}
+
+}  // namespace
+
 void ShowSubroutineError(const QString& place, const RoutineError& error)
 {
-    QString cause;
-    QString remedy;
-    switch (error.number) {
-    case 53: cause = QStringLiteral("指定のファイルが見つかりません。"); break;
-    case 68: cause = QStringLiteral("指定のドライブは存在しないようです。"); break;
-    case 70:
-        cause = QStringLiteral("ファイルが使われています。");
-        remedy = QStringLiteral("ファイルを終了させて　再度プログラムを実行してください。");
-        break;
-    case 75:
-        cause = QStringLiteral("パス名が無効です。");
-        remedy = QStringLiteral("ファイルを開いている場合は閉じてから実行して下さい。");
-        break;
-    case 76: cause = QStringLiteral("指定のディレクトリは見当たりません。"); break;
-    default: cause = FileErrorReason(error); break;
+    auto [cause, remedy] = numberCauseAndRemedy(error.number);
+    if (cause.isEmpty() || !numberTextFits(error)) {
+        cause = FileErrorReason(error);
+        remedy.clear();
     }
+    if (!error.path.isEmpty()) cause += QLatin1Char('\r') + error.path;
     const QString text = ComposeMessage({
         QStringLiteral("===== Subroutine　Error ===="),
         QStringLiteral("エラーの場所： ") + place,

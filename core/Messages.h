@@ -17,28 +17,34 @@ QString ComposeMessage(std::initializer_list<QString> lines);
 QString ComposeMessage(const QStringList& lines);
 
 // A file-system error as the error box reports it: the program's code for the
-// condition (53 file not found, 68 drive not available, 70 file in use,
-// 75 path or file access error, 76 path not found, 61 disk full, 57 device
-// I/O error), the system's text and the C errno behind it (0 when none).
+// condition (53 file not found, 68 drive not available, 70 no access or in
+// use, 75 path or file access error, 76 path not found, 61 disk full,
+// 57 device I/O error, ...), the system's text, the C errno behind it (0 when
+// none) and the file or folder it was met at (empty when unknown).
 struct RoutineError {
     int number = 0;
     QString description;
     int systemError = 0;
+    QString path;
 };
 // The code and text for a C errno value met while working on `path`.
 RoutineError RoutineErrorFromErrno(int error, const QString& path = {});
+// The same for a system's text that names its condition (Qt's file errors
+// carry the C library's text).
+RoutineError RoutineErrorFromText(const QString& systemText, const QString& path = {});
 
-// The reason line a message box gives for a failed file operation. The
-// common conditions (no space, no permission, not found, read-only, I/O
-// error, name already taken, name too long) get a Japanese line, followed by
-// the system's own text after a CR only where it says more than that line.
-// The condition is `errnoValue`, or when that is 0 the one whose C library
-// text `systemText` holds (Qt's file errors carry it). A text of our own, in
-// Japanese, is given back as it is.
+// The reason line a message box gives for a failed file operation: every
+// condition the copies, the swap and the saves can meet gets its Japanese
+// line, followed by the system's own text after a CR only where it says more
+// than that line. The condition is `errnoValue`, or when that is 0 the one
+// whose C library text `systemText` holds. A text of our own, in Japanese,
+// is given back as it is.
 QString FileErrorReason(const QString& systemText, int errnoValue = 0);
 QString FileErrorReason(const RoutineError& error);
 
-// The error box of the file routines; returns when the user closes it.
+// The error box of the file routines; returns when the user closes it. The
+// code's own cause and remedy are shown only where they describe the
+// condition met; otherwise its Japanese line, and the path below it.
 void ShowSubroutineError(const QString& place, const RoutineError& error);
 
 // Returns after `seconds`, letting window events run meanwhile. A routine

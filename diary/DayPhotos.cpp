@@ -125,17 +125,37 @@ void createLabels(Form1& page)
     page.Label6->hide();
 }
 
-// Puts the picture into the slot as the add shows it; false when it cannot be decoded.
+void tellUnreadable(const QString& source, bool tooLarge, const QSize& size)
+{
+    if (!tooLarge) {
+        MsgBox(unreadableMessage(), Msg::OKOnly);
+        return;
+    }
+    MsgBox(ComposeMessage({source,
+                           QStringLiteral("この写真は大きすぎて読み込めません（%1 × %2 ピクセル）。")
+                               .arg(size.width())
+                               .arg(size.height()),
+                           QStringLiteral("画素数を減らした写真をお使いください。")}),
+           Msg::OKOnly | Msg::Exclamation);
+}
+
+// Puts the picture into the slot as the add shows it; false, after saying
+// why, when it cannot be decoded.
 bool loadSlotForAdd(int slot, const QString& source)
 {
     PictureBox* box = form1().Image1[slot];
     box->setFrameStyle(QFrame::NoFrame);
     box->setEnabled(false);
     DoEvents(WaitMode::HoldUserInput);
-    const QImage picture = ReadPhotoPicture(source);
+    bool tooLarge = false;
+    QSize size;
+    const QImage picture = ReadPhotoPicture(source, &tooLarge, &size);
     box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     box->setEnabled(true);
-    if (picture.isNull()) return false;
+    if (picture.isNull()) {
+        tellUnreadable(source, tooLarge, size);
+        return false;
+    }
     showPicture(slot, picture);
     LayoutPhotoFrames();
     return true;
@@ -174,7 +194,6 @@ void addPhoto(int slot, const QString& source)
     }
     const SlotState before = slotState(slot);
     if (!loadSlotForAdd(slot, source)) {
-        MsgBox(unreadableMessage(), Msg::OKOnly);
         f.Label6->hide();
         return;
     }

@@ -293,7 +293,7 @@ void LoadShownDayEntryFile()
         // replace what could not be read.
         ShowNoEntry(f, false);
         f.RichTextBox1->setReadOnly(true);
-        ShowUnreadableEntry(path, loaded.error);
+        ShowUnreadableEntry(path, FileErrorReason(loaded.error));
     }
     // The load's own change notification is no change by the user.
     SetEntryChangeCount(-1);

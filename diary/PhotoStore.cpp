@@ -1,6 +1,7 @@
 #include "diary/PhotoStore.h"
 
 #include <QImageReader>
+#include <algorithm>
 
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
@@ -138,12 +139,23 @@ bool PhotoFileNameAccepted(const QString& path)
     return false;
 }
 
-QImage ReadPhotoPicture(const QString& path)
+QImage ReadPhotoPicture(const QString& path, bool* tooLarge, QSize* size)
 {
+    if (tooLarge) *tooLarge = false;
     if (!FileIsPresent(path)) return {};
     QImageReader reader(path);
     reader.setAutoTransform(false);
-    return reader.read();
+    const QSize stored = reader.size();
+    if (size) *size = stored;
+    if (stored.isValid() && std::max(stored.width(), stored.height()) > kLargestShownSide)
+        reader.setScaledSize(stored.scaled(kLargestShownSide, kLargestShownSide, Qt::KeepAspectRatio));
+    QImage picture = reader.read();
+    // A reader that must decode the whole picture first refuses it when its
+    // pixels would pass the toolkit's memory bound.
+    const double bound = double(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (picture.isNull() && tooLarge && stored.isValid() && double(stored.width()) * stored.height() * 4 > bound)
+        *tooLarge = true;
+    return picture;
 }
 
 QString StorablePhotoName(const QString& fileName)

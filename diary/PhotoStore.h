@@ -10,9 +10,13 @@ inline constexpr int kPhotoRefused = -999;
 // half-width, names one of the picture kinds somewhere.
 bool PhotoFileNameAccepted(const QString& path);
 
-// The picture as stored pixels (no turning by its orientation tag); null when
-// the file cannot be decoded.
-QImage ReadPhotoPicture(const QString& path);
+// The picture as stored pixels (no turning by its orientation tag), read at
+// most kLargestShownSide on its longer side (a JPEG is decoded at that size,
+// so a picture of 100 megapixels takes little memory); null when the file
+// cannot be decoded. `tooLarge`, when given, says whether it was refused for
+// the memory its pixels need, and `size` is its size as stored.
+inline constexpr int kLargestShownSide = 4096;
+QImage ReadPhotoPicture(const QString& path, bool* tooLarge = nullptr, QSize* size = nullptr);
 
 // The name a copy is stored under in a year folder: characters that would not
 // come back unchanged from the record's CP932 field (and "\") become "_", and

@@ -3,14 +3,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 
 #include "core/DataSwap.h"
 #include "core/FileRoutines.h"
 #include "core/ListFiles.h"
 #include "core/Messages.h"
 #include "core/RecordFiles.h"
+#include "maintenance/Form3.h"
 #include "maintenance/HubSupport.h"
-#include "platform/RunningFlag.h"
 #include "platform/Services.h"
 
 namespace {
@@ -64,18 +66,44 @@ QString LastBackupDestination()
     return isDamagedText(last) ? QString() : last;
 }
 
-bool IsBackupCopyFolder(const QString& folder)
+bool HasBackupCopyName(const QString& folder)
 {
     const QString path = QDir::cleanPath(folder) + QLatin1Char('/');
-    return path.endsWith(QLatin1Char('/') + BackupFolderName() + QLatin1Char('/') + BackupCopyName() + QLatin1Char('/')) &&
-           !DataFolderOf(path, QStringLiteral("DataCabinet")).isEmpty();
+    return path.endsWith(QLatin1Char('/') + BackupFolderName() + QLatin1Char('/') + BackupCopyName() + QLatin1Char('/'));
 }
+
+bool IsBackupCopyFolder(const QString& folder)
+{
+    return HasBackupCopyName(folder) && !DataFolderOf(folder, QStringLiteral("DataCabinet")).isEmpty();
+}
+
+namespace {
+bool gBackupTaskRunning = false;
+}  // namespace
 
 void RunBackupTask(void (*task)())
 {
-    static bool running = false;
-    const RunningFlag once(running);
-    if (once.entered()) task();
+    if (gBackupTaskRunning) return;
+    struct Running {
+        // Not kept alive: a failed import may end the program meanwhile.
+        QPointer<QPushButton> importButton = form3().Command10;
+        Running()
+        {
+            gBackupTaskRunning = true;
+            importButton->setEnabled(false);
+        }
+        ~Running()
+        {
+            gBackupTaskRunning = false;
+            if (importButton) importButton->setEnabled(true);
+        }
+    } running;
+    task();
+}
+
+bool BackupTaskRunning()
+{
+    return gBackupTaskRunning;
 }
 
 std::optional<double> FreeGigabytesOf(const QString& path)

@@ -26,13 +26,16 @@ QString LastBackupDestination();
 // beside it first, which replaces an older copy only once it is complete.
 FolderCopyOutcome WriteBackupFolder(const QString& destination);
 // A backup copy's own folder: ".../トワツヅリバックアップ/トワツヅリ/" that
-// holds DataCabinet/.
+// holds DataCabinet/; the first only looks at the name.
+bool HasBackupCopyName(const QString& folder);
 bool IsBackupCopyFolder(const QString& folder);
 
 // Shared by the two flows.
 // Runs the task unless one of the two runs already (a click that waited
-// while the progress window held input back).
+// while the progress window held input back). The import button is off
+// while it runs and on again after, whatever the task's end.
 void RunBackupTask(void (*task)());
+bool BackupTaskRunning();
 // The size texts' numbers; nothing after a message when they cannot be had.
 std::optional<double> FreeGigabytesOf(const QString& path);
 std::optional<double> FolderGigabytesOf(const QString& folder);

@@ -100,7 +100,11 @@ bool askToExport(const QString& chosen, const QString& destination, double& free
 // Steps 9 to 13: true when the copy is complete and reported.
 bool copyOut(Form3& hub, const QString& chosen, const QString& destination, double free)
 {
-    MakeFolderTree(destination);
+    if (RoutineError made; !MakeFolderTreeReporting(destination, &made)) {
+        TellCopyNotDone(FolderCopyFailure(made.systemError, made.path), QStringLiteral("エクスポート"),
+                        QStringLiteral("エクスポート先の以前のデータは変更していません。"));
+        return false;
+    }
     hub.Label4->setText(destination);
     if (!mayReplaceOlderCopy(destination)) return false;
     const FolderCopyOutcome out = WriteBackupFolder(destination);

@@ -37,9 +37,14 @@ QString pickBackupCopy()
             return {};
         }
         if (IsBackupCopyFolder(chosen)) return chosen;
-        if (AskLines({QStringLiteral("選択されたディレクトリに ") + copyMarker(), QStringLiteral("が含まれていません。"),
-                      QStringLiteral("この場所からバックアップファイルをインポート出来ません。"),
-                      QStringLiteral("再試行で再度選択　キャンセルで処理を中止します。")},
+        // A folder of the right name is told what it lacks.
+        const QStringList whatIsWrong =
+            HasBackupCopyName(chosen)
+                ? QStringList{QStringLiteral("選択された ") + chosen + QStringLiteral(" には"),
+                              QStringLiteral("日記のデータのフォルダー DataCabinet/ がありません。")}
+                : QStringList{QStringLiteral("選択されたディレクトリに ") + copyMarker(), QStringLiteral("が含まれていません。")};
+        if (AskLines(whatIsWrong + QStringList{QStringLiteral("この場所からバックアップファイルをインポート出来ません。"),
+                                               QStringLiteral("再試行で再度選択　キャンセルで処理を中止します。")},
                      Msg::RetryCancel | Msg::Question) != Msg::Retry)
             return {};
     }
@@ -96,9 +101,14 @@ ImportEnd tellImportNotDone(const DataSwapOutcome& out)
         TellCopyNotDone(out, QStringLiteral("インポート"), QStringLiteral("日記のデータは元のまま変更していません。"));
         return ImportEnd::Stopped;
     }
+    // The promise is what the journal on the disk makes the next start do.
+    const QString next = out.nextStart == DataSwapOutcome::RollsBack
+                             ? QStringLiteral("プログラムを終了します。次の起動時に元のデータに戻します。")
+                         : out.nextStart == DataSwapOutcome::CompletesImport
+                             ? QStringLiteral("プログラムを終了します。次の起動時にインポートを最後まで実行します。")
+                             : QStringLiteral("プログラムを終了します。次の起動時にインポートの続きを確かめます。");
     AskLines({QStringLiteral("インポート中にエラーが発生しました。"), out.path, out.cause,
-              QStringLiteral("元のデータに戻すこともできませんでした。"),
-              QStringLiteral("プログラムを終了します。次の起動時に元のデータに戻します。")},
+              QStringLiteral("元のデータに戻すこともできませんでした。"), next},
              Msg::OKOnly | Msg::Critical);
     // Going on would work on a mixed set of data folders.
     TheShell().quitProgram();

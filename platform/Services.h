@@ -139,6 +139,10 @@ public:
     // Shows `done` of the total and lets window events run; false once the
     // user has cancelled.
     virtual bool advance(int done, const QString& text) = 0;
+    // A new stage of the same work: its own text and count from 0, and
+    // whether the user can still cancel (after the point of no return the
+    // cancel button goes).
+    virtual void setPhase(const QString& text, int total, bool cancellable) = 0;
     virtual void end() = 0;
 };
 

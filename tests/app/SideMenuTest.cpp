@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/MDIForm1.h"
@@ -65,15 +66,31 @@ TEST_F(SideMenuTest, ButtonPicturesAndTextsFollowThePointer)
     EXPECT_EQ(frame.Label1->text(), general);
 }
 
-TEST_F(SideMenuTest, SettingsButtonEnablesImportExactlyWhenTheBackupRecordExists)
+TEST_F(SideMenuTest, ImportIsOfferedOnAFreshFolderAndOffOnlyWhileABackupRuns)
 {
+    // A picker that notes the button's state while the import runs, then cancels.
+    struct WatchingPicker : ScriptedDialogs {
+        QString pickFolder(QWidget*, const QString&) override
+        {
+            enabledWhileRunning = form3().Command10->isEnabled();
+            return {};
+        }
+        bool enabledWhileRunning = true;
+    };
+    form3().Command10->setEnabled(false);
     mdiForm1().Picture3_Click(SideMenuSettings);
     EXPECT_TRUE(IsWindowShown(form3()));
-    EXPECT_FALSE(form3().Command10->isEnabled());
-    WriteFileBytes(path(QStringLiteral("DataCabinet/バックアップ先.csv")), "\"2024/05/15\",\"/media\"\r\n");
-    mdiForm1().Picture3_Click(SideMenuSettings);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("DataCabinet/バックアップ先.csv"))));
     EXPECT_TRUE(form3().Command10->isEnabled());
     EXPECT_EQ(gSideMenuSelected, SideMenuSettings);
+
+    auto* picker = new WatchingPicker;
+    services().dialogs.reset(picker);
+    boxes->answer(Msg::OK);  // the cancelled picker's message
+    QTest::mouseClick(form3().Command10, Qt::LeftButton);
+    EXPECT_FALSE(picker->enabledWhileRunning);
+    EXPECT_EQ(boxes->shown().size(), 1u);
+    EXPECT_TRUE(form3().Command10->isEnabled());
 }
 
 TEST_F(SideMenuTest, CountedSettingsEditsAreOfferedForSavingBeforeTheSwitch)

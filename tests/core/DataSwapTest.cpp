@@ -109,6 +109,30 @@ protected:
     {
         return step == QLatin1String("build") || step == QLatin1String("flush") || step == QLatin1String("journal forward");
     }
+    // The start after an import cut short: it finishes or rolls back under
+    // the progress window and says in one message which it did.
+    void startAfterTheCut(bool journalled, bool completes)
+    {
+        const size_t before = boxes->shown().size();
+        const int windows = progress->begun;
+        const bool leftOver = QFileInfo::exists(path(DataSwapFolderName()));
+        if (journalled) boxes->answer(Msg::OK);
+        FinishInterruptedDataSwap();
+        EXPECT_EQ(liveSet(), completes ? newSet() : oldSet());
+        EXPECT_FALSE(QFileInfo::exists(path(DataSwapFolderName())));
+        EXPECT_EQ(progress->begun > windows, leftOver);
+        EXPECT_EQ(progress->begun, progress->ended);
+        if (leftOver) {
+            EXPECT_FALSE(progress->cancellable);
+        }
+        ASSERT_EQ(boxes->shown().size(), before + (journalled ? 1 : 0));
+        if (!journalled) return;
+        const MessageBoxRequest& box = boxes->shown().back();
+        EXPECT_EQ(box.style, Msg::OKOnly | Msg::Information);
+        EXPECT_TRUE(box.text.startsWith(completes ? QStringLiteral("前回中断されたデータのインポートを、最後まで実行しました。")
+                                                  : QStringLiteral("前回中断されたデータのインポートを取り消しました。")))
+            << box.text.toStdString();
+    }
     QString backup;
     // Installed with the program; the start needs it.
     const QString kInstalled = QStringLiteral("DataCabinet/日本の記念日.csv");
@@ -156,9 +180,7 @@ TEST_F(DataSwapTest, CrashAtEachStepIsFinishedOrUndoneAtTheNextStart)
         });
         EXPECT_THROW(ShellCopyFolder(backup, programFolder()), SimulatedCrash);
         SetDataSwapProbe({});
-        FinishInterruptedDataSwap();
-        EXPECT_EQ(liveSet(), beforeTheJournal(crashing) ? oldSet() : newSet());
-        EXPECT_FALSE(QFileInfo::exists(path(DataSwapFolderName())));
+        startAfterTheCut(!beforeTheJournal(crashing), !beforeTheJournal(crashing));
         reset();
     }
 }
@@ -180,17 +202,49 @@ TEST_F(DataSwapTest, UndoCutShortIsCompletedAtTheNextStart)
             try {
                 const DataSwapOutcome out = ShellCopyFolder(backup, programFolder());
                 EXPECT_EQ(out.restartNeeded, undoing);
+                if (undoing) {
+                    EXPECT_EQ(out.nextStart, DataSwapOutcome::RollsBack);
+                }
             } catch (const SimulatedCrash&) {
                 crashed = true;
             }
             EXPECT_EQ(crashed, crash && undoing);
             SetDataSwapProbe({});
-            FinishInterruptedDataSwap();
-            EXPECT_EQ(liveSet(), oldSet());
-            EXPECT_FALSE(QFileInfo::exists(path(DataSwapFolderName())));
+            startAfterTheCut(undoing, false);
             reset();
         }
     }
+}
+
+TEST_F(DataSwapTest, AfterTheSwapAndItsUndoFailedTheNextStartDoesWhatTheOutcomePromises)
+{
+    // The undo fails too; the journal could or could not be turned round first.
+    for (const bool journalTurned : {true, false}) {
+        SCOPED_TRACE(journalTurned ? "journal says back" : "journal still says forward");
+        SetDataSwapProbe([journalTurned](const QString& step) {
+            if (step == QLatin1String("new Database") || step.startsWith(QLatin1String("undo"))) return false;
+            return journalTurned || step != QLatin1String("journal back");
+        });
+        const DataSwapOutcome out = ShellCopyFolder(backup, programFolder());
+        SetDataSwapProbe({});
+        ASSERT_TRUE(out.restartNeeded);
+        EXPECT_EQ(out.nextStart, journalTurned ? DataSwapOutcome::RollsBack : DataSwapOutcome::CompletesImport);
+        startAfterTheCut(true, out.nextStart == DataSwapOutcome::CompletesImport);
+        reset();
+    }
+}
+
+TEST_F(DataSwapTest, WorkAfterTheCopyCannotBeCancelledAndSaysWhatItDoes)
+{
+    ASSERT_TRUE(ShellCopyFolder(backup, programFolder()).done());
+    EXPECT_EQ(liveSet(), newSet());
+    EXPECT_EQ(progress->phases, (QStringList{QStringLiteral("コピーしたデータをディスクに書き込んでいます…"),
+                                             QStringLiteral("古いデータを片付けています…")}));
+    EXPECT_FALSE(progress->cancellable);
+    // One step for each entry of the old set: its files, the installed list
+    // file, and the folders (the two working folders and five data folders).
+    EXPECT_EQ(progress->total, int(oldSet().size()) + 1 + 7);
+    EXPECT_EQ(progress->begun, progress->ended);
 }
 
 TEST_F(DataSwapTest, StartFinishesTheSwapBeforeItOpensAnyDataFile)
@@ -201,6 +255,7 @@ TEST_F(DataSwapTest, StartFinishesTheSwapBeforeItOpensAnyDataFile)
     });
     EXPECT_THROW(ShellCopyFolder(backup, programFolder()), SimulatedCrash);
     SetDataSwapProbe({});
+    boxes->answer(Msg::OK);  // the import was finished
     // The live set has no Database folder now; the start must not make one.
     ASSERT_FALSE(QFileInfo::exists(path(QStringLiteral("Database"))));
     try {
@@ -220,6 +275,12 @@ TEST_F(DataSwapTest, JournalThatSaysNothingKnownStopsTheStartAndTouchesNothing)
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown()[0].style, Msg::OKOnly | Msg::Critical);
     EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("前回のデータのインポートが途中で中断されています。")));
+    EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("インポートの作業の記録が読み取れない内容になっています。")));
     EXPECT_EQ(liveSet().at(QStringLiteral("DataCabinet/日記.dat")), QByteArray("old diary"));
     EXPECT_TRUE(QFileInfo::exists(path(DataSwapFolderName() + QStringLiteral("/journal"))));
+    // No new import goes over one the start has yet to finish.
+    const DataSwapOutcome refused = ShellCopyFolder(backup, programFolder());
+    EXPECT_EQ(refused.result, FolderCopyResult::Failed);
+    EXPECT_EQ(refused.cause, QStringLiteral("前回のデータのインポートがまだ完了していません。プログラムを起動し直すと、その続きを実行します。"));
+    EXPECT_EQ(liveSet().at(QStringLiteral("DataCabinet/日記.dat")), QByteArray("old diary"));
 }

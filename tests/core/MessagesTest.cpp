@@ -102,7 +102,7 @@ TEST(FileErrorReason, GivesAJapaneseLineAndTheSystemTextOnlyWhereItSaysMore)
         {QStringLiteral("Cannot create /a/b: ") + system(EACCES), 0,
          QStringLiteral("アクセスする権限がありません。\rCannot create /a/b: ") + system(EACCES)},
         // Other conditions: the system's text under a Japanese line.
-        {{}, EMFILE, reported + system(EMFILE)},
+        {{}, EDOM, reported + system(EDOM)},
         {QStringLiteral("Existing file /a is not writable"), 0, reported + QStringLiteral("Existing file /a is not writable")},
         // Our own texts are already Japanese; nothing at all is still a reason.
         {QStringLiteral("ファイルが途中で切れています。"), 0, QStringLiteral("ファイルが途中で切れています。")},
@@ -113,7 +113,80 @@ TEST(FileErrorReason, GivesAJapaneseLineAndTheSystemTextOnlyWhereItSaysMore)
             << c.systemText.toStdString() << " / " << c.errnoValue;
 
     EXPECT_EQ(FileErrorReason(RoutineErrorFromErrno(EIO)), QStringLiteral("ディスクの読み書き中にエラーが発生しました。"));
-    EXPECT_EQ(FileErrorReason(RoutineErrorFromErrno(EMFILE)), reported + system(EMFILE));
+    EXPECT_EQ(FileErrorReason(RoutineErrorFromErrno(EDOM)), reported + system(EDOM));
+}
+
+TEST(FileErrorReason, EveryConditionOfCopiesSwapsAndSavesHasItsJapaneseLine)
+{
+    const auto system = [](int e) { return QString::fromLocal8Bit(std::strerror(e)); };
+    const std::pair<int, const char*> cases[] = {
+        {EISDIR, "ファイルではなく、フォルダーになっています。"},
+        {ENOTDIR, "パスの途中にフォルダーではなくファイルがあります。"},
+        {ENOTCONN, "ドライブまたはネットワークの場所との接続が切れています。"},
+        {ECONNABORTED, "ネットワークの場所との接続が途中で切れました。"},
+        {EIO, "ディスクの読み書き中にエラーが発生しました。"},
+        {EROFS, "読み取り専用の場所なので、書き込めません。"},
+        {EXDEV, "別のドライブへは名前の変更で移せません。"},
+        {ELOOP, "シンボリックリンクが循環しているか、多すぎてたどれません。"},
+        {EMFILE, "同時に開いているファイルが多すぎます。"},
+        {EBUSY, "ファイルまたはフォルダーがほかのプログラムに使われています。"},
+        {ETXTBSY, "実行中のプログラムのファイルなので、書き換えられません。"},
+        {ENOSPC, "ディスクの空き容量が足りません。"},
+        {EACCES, "アクセスする権限がありません。"},
+        {ENOTEMPTY, "同じ名前のフォルダーがすでにあり、空ではありません。"},
+        {EFBIG, "ファイルが大きすぎて、保存先に書き込めません。"},
+        {ESTALE, "ネットワークの場所のファイルが、開いている間に変更または削除されました。"},
+    };
+    for (const auto& [errnoValue, line] : cases) {
+        SCOPED_TRACE(system(errnoValue).toStdString());
+        const QString expected = QString::fromUtf8(line);
+        // From the number, from the system's text alone, and from Qt's longer text.
+        EXPECT_EQ(FileErrorReason(QString(), errnoValue), expected);
+        EXPECT_EQ(FileErrorReason(system(errnoValue), 0), expected);
+        EXPECT_EQ(FileErrorReason(QStringLiteral("Cannot open /x/y: ") + system(errnoValue), 0),
+                  expected + QStringLiteral("\rCannot open /x/y: ") + system(errnoValue));
+    }
+    // "No such device" is part of ENXIO's text; the longer text decides.
+    EXPECT_EQ(FileErrorReason(system(ENXIO), 0), QStringLiteral("ドライブが見つかりません。"));
+    EXPECT_EQ(RoutineErrorFromText(system(EISDIR), QStringLiteral("/a")).systemError, EISDIR);
+    // The system's text never stands alone or first.
+    for (int e = 1; e < 134; ++e) {
+        const QString first = FileErrorReason(QString(), e).section(QLatin1Char('\r'), 0, 0);
+        EXPECT_TRUE(first.endsWith(QStringLiteral("。"))) << e << ": " << first.toStdString();
+    }
+}
+
+TEST_F(ErrorBoxTest, CodesOwnTextOnlyWhereItIsTheRealCause)
+{
+    struct Case {
+        int errnoValue;
+        int number;
+        const char* cause;
+        const char* remedy;
+    };
+    const Case cases[] = {
+        // Not being let in is no file in use; a folder is no invalid path.
+        {EACCES, 70, "アクセスする権限がありません。", ""},
+        {EROFS, 70, "読み取り専用の場所なので、書き込めません。", ""},
+        {EBUSY, 70, "ファイルが使われています。", "ファイルを終了させて　再度プログラムを実行してください。"},
+        {EISDIR, 75, "ファイルではなく、フォルダーになっています。", ""},
+        {EINVAL, 75, "パス名が無効です。", "ファイルを開いている場合は閉じてから実行して下さい。"},
+        {ENOSPC, 61, "ディスクの空き容量が足りません。", ""},
+        {ENOTCONN, 68, "ドライブまたはネットワークの場所との接続が切れています。", ""},
+        {ENODEV, 68, "指定のドライブは存在しないようです。", ""},
+    };
+    const QString file = QStringLiteral("/media/usb/Photo/PT2024/a.jpg");
+    for (const Case& c : cases) {
+        boxes->answer(Msg::OK);
+        const RoutineError error = RoutineErrorFromErrno(c.errnoValue, file);
+        EXPECT_EQ(error.number, c.number) << c.errnoValue;
+        ShowSubroutineError(QStringLiteral("Sub CopyFile :  2142   "), error);
+        const QString text = boxes->shown().back().text;
+        EXPECT_TRUE(text.contains(QStringLiteral("　エラー番号： ") + QString::number(c.number) + kGap)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("　エラー内容： ") + QString::fromUtf8(c.cause) + QLatin1Char('\r') + file + kGap))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("　エラー処置： ") + QString::fromUtf8(c.remedy) + kGap)) << text.toStdString();
+    }
 }
 
 TEST_F(ErrorBoxTest, OtherNumbersGiveTheJapaneseReasonAsCause)

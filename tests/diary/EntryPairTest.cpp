@@ -193,6 +193,19 @@ TEST_F(EntryPairTest, TheStartPutsTheEntryFoldersInOrderAndTouchesNothingElse)
     EXPECT_TRUE(QFileInfo(year + "T20240517.rtf.saving").isDir());
 }
 
+TEST_F(EntryPairTest, EntryFileThatIsAFolderIsToldInJapanese)
+{
+    QDir().mkpath(rtfPath());
+    insertText(QStringLiteral("x"));
+    boxes->answer(Msg::OK);
+    EXPECT_FALSE(SaveDiaryEntry());
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    const QString text = boxes->shown().back().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("ファイルではなく、フォルダーになっています。"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("directory"), Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_TRUE(QFileInfo(rtfPath()).isDir());
+}
+
 TEST_F(EntryPairTest, EveryFailedSaveGivesTheSystemsReason)
 {
     // Real writes that the system refuses, each after a part was written.

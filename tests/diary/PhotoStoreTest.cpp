@@ -1,10 +1,13 @@
 #include <QImage>
+#include <QImageReader>
+#include <cerrno>
 #include <QTest>
 #include <QTimer>
 
 #include "diary/DayPhotos.h"
 #include "diary/Form1.h"
 #include "diary/PhotoStore.h"
+#include "platform/WidgetEvents.h"
 #include "platform/Cp932.h"
 #include "platform/Twips.h"
 #include "tests/diary/PhotoMemoFixture.h"
@@ -206,6 +209,12 @@ TEST_F(PhotoStoreTest, FailedCopyKeepsBothRecordsAndThePreviousPhoto)
         form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("second.jpg")));
     }
     ASSERT_EQ(boxes->shown().size(), 1u);
+    // A folder that may not be written is said so, not a file in use.
+    const QString box = boxes->shown().back().text;
+    EXPECT_TRUE(box.contains(QStringLiteral("　エラー番号： 70\r"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("　エラー内容： アクセスする権限がありません。\r") + path(QStringLiteral("Photo/PT2024/"))))
+        << box.toStdString();
+    EXPECT_FALSE(box.contains(QStringLiteral("ファイルが使われています"))) << box.toStdString();
     EXPECT_EQ(photoFile(), photosBefore);
     EXPECT_EQ(diaryFile(), diaryBefore);
     EXPECT_EQ(gDayPhotoPaths[1], sourceRoot() + QStringLiteral("first.jpg"));
@@ -214,6 +223,59 @@ TEST_F(PhotoStoreTest, FailedCopyKeepsBothRecordsAndThePreviousPhoto)
     EXPECT_TRUE(form1().コメント表示->text().isEmpty());
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Photo/PT2024/second.jpg"))));
     EXPECT_EQ(photoRecNo(day), 1);
+}
+
+TEST_F(PhotoStoreTest, FolderFileThatCannotBeWrittenIsNamedWithItsCause)
+{
+    files->failWrites(ENOSPC);
+    dialogs->files = {sourcePicture(QStringLiteral("portrait.jpg"), QStringLiteral("first.jpg"))};
+    boxes->answer(Msg::OK);  // the remembered folder could not be written
+    MouseArgs shiftClick;
+    shiftClick.shift = ShiftState::Shift;
+    form1().Image1_MouseDown(1, shiftClick);
+    files->failWrites(0);
+    ASSERT_FALSE(boxes->shown().empty());
+    const QString box = boxes->shown().front().text;
+    EXPECT_TRUE(box.contains(QStringLiteral("Sub LadFileName :  2355   "))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("　エラー番号： 61\r"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("　エラー内容： ディスクの空き容量が足りません。\r") +
+                             path(QStringLiteral("DataCabinet/MyFileDir.csv"))))
+        << box.toStdString();
+    EXPECT_FALSE(box.contains(QStringLiteral("パス名が無効です"))) << box.toStdString();
+}
+
+TEST_F(PhotoStoreTest, HundredMegapixelPhotoIsTakenAndOneOverTheBoundIsToldTooLarge)
+{
+    // Written a row at a time from the one-colour palette: little memory here,
+    // 400 MB of pixels when decoded whole.
+    QImage huge(10000, 10000, QImage::Format_Indexed8);
+    huge.setColorTable({qRgb(200, 120, 40)});
+    huge.fill(0);
+    const QString big = sourceRoot() + QStringLiteral("百メガ.jpg");
+    QDir().mkpath(sourceRoot());
+    ASSERT_TRUE(huge.save(big, "JPG", 30));
+    huge = QImage();
+    form1().Image1_OLEDragDrop(1, big);
+    EXPECT_EQ(gDayPhotoPaths[1], big);
+    EXPECT_DOUBLE_EQ(PhotoSlotWidth(1), 1005.0);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Photo/PT2024/百メガ.jpg"))));
+
+    // A picture whose pixels the reader will not hold says so.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    QImage wide(1200, 800, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    const QString tooLarge = sourceRoot() + QStringLiteral("wide.jpg");
+    ASSERT_TRUE(wide.save(tooLarge, "JPG"));
+    boxes->answer(Msg::OK);
+    form1().Image1_OLEDragDrop(2, tooLarge);
+    QImageReader::setAllocationLimit(limit);
+    ASSERT_FALSE(boxes->shown().empty());
+    EXPECT_EQ(boxes->shown().back().text,
+              ComposeMessage({tooLarge, QStringLiteral("この写真は大きすぎて読み込めません（1200 × 800 ピクセル）。"),
+                              QStringLiteral("画素数を減らした写真をお使いください。")}));
+    EXPECT_TRUE(gDayPhotoPaths[2].isEmpty());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Photo/PT2024/wide.jpg"))));
 }
 
 TEST_F(PhotoStoreTest, StoredNamesComeBackFromTheRecordUnchanged)

@@ -96,7 +96,7 @@ TEST_F(ExportTest, NoToAnyQuestionOrACancelledPickerWritesNothing)
         SCOPED_TRACE(c.name);
         c.run();
         EXPECT_TRUE(nothingWritten());
-        EXPECT_FALSE(form3().Command10->isEnabled());
+        EXPECT_TRUE(form3().Command10->isEnabled());  // on whenever no backup runs
     }
 
     // Over an older copy the user is asked once more.
@@ -151,6 +151,22 @@ TEST_F(ExportTest, TooLittleSpaceRefusesBeforeAnythingIsCopied)
     EXPECT_FALSE(QFileInfo::exists(destination()));
 }
 
+TEST_F(ExportTest, ReadOnlyDriveIsToldAsSuchNotAsAMissingFolder)
+{
+    ReadOnlyFolder locked(drive);
+    if (!locked.active()) GTEST_SKIP() << "this file system cannot make a folder read-only";
+    exportToDrive();
+    EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Critical);
+    const QString text = lastBox().text;
+    EXPECT_TRUE(text.startsWith(Lines({QStringLiteral("エクスポート中にエラーが発生しました。"), destination()})))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("アクセスする権限がありません。")) ||
+                text.contains(QStringLiteral("読み取り専用の場所なので、書き込めません。")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("見つかりません"))) << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(BackupRecordPath()));
+}
+
 TEST_F(ExportTest, FailedSecondExportKeepsTheFirstCopyAndTheRecord)
 {
     exportToDrive();
@@ -202,7 +218,7 @@ TEST_F(ExportTest, FailedSecondExportKeepsTheFirstCopyAndTheRecord)
         EXPECT_EQ(QDir(destination()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   QStringList{QStringLiteral("トワツヅリ")});
         EXPECT_EQ(ReadFileBytes(BackupRecordPath()), record);
-        EXPECT_FALSE(form3().Command10->isEnabled());
+        EXPECT_TRUE(form3().Command10->isEnabled());  // on whenever no backup runs
     }
 }
 

@@ -14,6 +14,7 @@
 #include "diary/MemoPanel.h"
 #include "maintenance/Form3.h"
 #include "tests/maintenance/BackupTestFixture.h"
+#include "tests/support/ShellRequestsDouble.h"
 
 namespace {
 
@@ -174,11 +175,16 @@ TEST_F(ImportTest, OnlyABackupCopysOwnFolderIsTaken)
     EXPECT_EQ(boxes->shown()[1].text, QStringLiteral("キャンセルが押されたので処理を中止します。"));
     EXPECT_EQ(dialogs->folderTitles.size(), 2);
 
-    // A folder of the right name without the data, and Cancel.
-    QDir().mkpath(drive + QStringLiteral("/x/トワツヅリバックアップ/トワツヅリ"));
-    dialogs->folders = {drive + QStringLiteral("/x/トワツヅリバックアップ/トワツヅリ")};
+    // A folder of the right name without the data is told what it lacks; Cancel.
+    const QString empty = drive + QStringLiteral("/x/トワツヅリバックアップ/トワツヅリ/");
+    QDir().mkpath(empty + QStringLiteral("Database"));
+    dialogs->folders = {empty};
     boxes->answer(Msg::Cancel);
     ImportBackup();
+    EXPECT_EQ(lastBox().text, Lines({QStringLiteral("選択された ") + empty + QStringLiteral(" には"),
+                                     QStringLiteral("日記のデータのフォルダー DataCabinet/ がありません。"),
+                                     QStringLiteral("この場所からバックアップファイルをインポート出来ません。"),
+                                     QStringLiteral("再試行で再度選択　キャンセルで処理を中止します。")}));
     EXPECT_EQ(lastBox().style, Msg::RetryCancel | Msg::Question);
     EXPECT_TRUE(liveDataUnchanged());
 }
@@ -270,6 +276,36 @@ TEST_F(ImportTest, NoTooLittleSpaceOrACancelledCopyLeavesTheDiaryAsItWas)
         // The running diary still uses the files it had.
         EXPECT_EQ(gDayIndex(2024, 5, 1, DayKindMemoRecord), 1);
     }
+}
+
+TEST_F(ImportTest, SwapAndUndoThatBothFailPromiseWhatTheNextStartDoes)
+{
+    RecordingShellRequests shellPart;
+    for (const bool journalTurned : {true, false}) {
+        SCOPED_TRACE(journalTurned ? "journal says back" : "journal still says forward");
+        SetDataSwapProbe([journalTurned](const QString& step) {
+            if (step == QLatin1String("new Database") || step.startsWith(QLatin1String("undo"))) return false;
+            return journalTurned || step != QLatin1String("journal back");
+        });
+        importFrom(copy());
+        SetDataSwapProbe({});
+        EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Critical);
+        const QString promise = journalTurned ? QStringLiteral("プログラムを終了します。次の起動時に元のデータに戻します。")
+                                              : QStringLiteral("プログラムを終了します。次の起動時にインポートを最後まで実行します。");
+        EXPECT_TRUE(lastBox().text.endsWith(Lines({QStringLiteral("元のデータに戻すこともできませんでした。"), promise})))
+            << lastBox().text.toStdString();
+        // The next start keeps the promise.
+        CloseAllSlots();
+        boxes->answer(Msg::OK);
+        FinishInterruptedDataSwap();
+        EXPECT_TRUE(lastBox().text.startsWith(journalTurned ? QStringLiteral("前回中断されたデータのインポートを取り消しました。")
+                                                            : QStringLiteral("前回中断されたデータのインポートを、最後まで実行しました。")));
+        EXPECT_EQ(ReadFileBytes(entry(2024, 5, 10)),
+                  journalTurned ? QByteArray("{\\rtf1\\ansi changed later}") : QByteArray("{\\rtf1\\ansi backup day}"));
+        EXPECT_EQ(ReadFileBytes(entry(2024, 5, 14)), QByteArray("{\\rtf1\\ansi newer day}"));
+        EXPECT_FALSE(QFileInfo::exists(path(DataSwapFolderName())));
+    }
+    EXPECT_EQ(shellPart.requests.count(QStringLiteral("quitProgram")), 2);
 }
 
 TEST_F(ImportTest, DamagedRecordMeansNoLastDestination)

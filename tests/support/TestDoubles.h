@@ -130,6 +130,7 @@ public:
     {
         title = t;
         total = n;
+        cancellable = true;
         ++begun;
     }
     bool advance(int done, const QString& text) override
@@ -137,8 +138,16 @@ public:
         steps << text;
         return cancelAfter < 0 || done < cancelAfter;
     }
+    void setPhase(const QString& text, int n, bool canCancel) override
+    {
+        phases << text;
+        total = n;
+        cancellable = canCancel;
+    }
     void end() override { ++ended; }
     QString title;
+    QStringList phases;
+    bool cancellable = true;
     int total = -1;
     int begun = 0;
     int ended = 0;
