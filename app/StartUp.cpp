@@ -14,6 +14,7 @@
 #include "core/Form70.h"
 #include "core/Form72.h"
 #include "core/Messages.h"
+#include "core/RecordFileRepair.h"
 #include "core/RecordFiles.h"
 #include "core/SettingsTable.h"
 #include "core/SharedState.h"
@@ -170,6 +171,7 @@ void StartApplication()
     // After the single-instance test: a running save's own files stay alone.
     RepairEntryFolders();
     RemoveLeftoverListFileSaves();
+    CheckRecordFilesAtStart(gStartYear);
     BuildDiaryDayIndex();
     BuildMemoDayIndex();
     ShowStartupSplash();                                   // 20

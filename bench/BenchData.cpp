@@ -193,3 +193,9 @@ QString UseGeneratedProgramFolder()
     gEndYear = kBenchStartYear + 10;
     return folder;
 }
+
+QByteArray RawRecordFileBytes(const QString& fileName)
+{
+    QFile file(RecordFilePath(fileName));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

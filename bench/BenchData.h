@@ -23,3 +23,6 @@ inline constexpr const char16_t* kBenchCommonWord = u"今日";
 // The plain text and the RTF of the generated entry of day number n.
 QString BenchEntryText(int n);
 QByteArray BenchEntryRtf(const QString& text);
+
+// A record file of DataCabinet/ read whole, as the raw passes read it.
+QByteArray RawRecordFileBytes(const QString& fileName);

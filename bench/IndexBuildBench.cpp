@@ -31,13 +31,9 @@ void BM_IndexBuild(benchmark::State& state)
 void BM_RawPass(benchmark::State& state)
 {
     UseGeneratedProgramFolder();
-    const QString diaryPath = RecordFilePath(QStringLiteral("日記.dat"));
-    const QString memoPath = RecordFilePath(QStringLiteral("付箋メモ.dat"));
     for (auto _ : state) {
-        QFile diary(diaryPath), memo(memoPath);
-        diary.open(QIODevice::ReadOnly);
-        memo.open(QIODevice::ReadOnly);
-        const QByteArray d = diary.readAll(), m = memo.readAll();
+        const QByteArray d = RawRecordFileBytes(QStringLiteral("日記.dat"));
+        const QByteArray m = RawRecordFileBytes(QStringLiteral("付箋メモ.dat"));
         long found = 0;
         for (qsizetype at = 0; at + kDiaryRecordLength <= d.size(); at += kDiaryRecordLength) {
             const char* r = d.constData() + at;

@@ -403,7 +403,10 @@ void appendMatches(const QString& folder, const QString& pattern, QStringList& o
     const auto subFolders =
         dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::NoSymLinks,
                           QDir::Name);
-    for (const QFileInfo& d : subFolders) appendMatches(d.filePath(), pattern, out);
+    // The system filter lets dangling links through as well: they are no
+    // folders to walk (a file name among them was listed above).
+    for (const QFileInfo& d : subFolders)
+        if (!d.isSymLink() && d.isDir()) appendMatches(d.filePath(), pattern, out);
 }
 
 }  // namespace
@@ -445,11 +448,46 @@ QString StoredPathFromLocal(const QString& local)
     return QString(local).replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
-QString PhotoPathInStore(const QString& photoFolder, const QString& stored)
+namespace {
+
+// The entry of the folder whose name is `name` in another normalisation.
+QString sameNameInFolder(const QString& folder, const QString& name)
+{
+    const QString wanted = name.normalized(QString::NormalizationForm_C);
+    // A name with one spelling only (plain ASCII among them) needs no listing.
+    if (wanted == name && name.normalized(QString::NormalizationForm_D) == name) return {};
+    const auto entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries)
+        if (entry.normalized(QString::NormalizationForm_C) == wanted) return entry;
+    return {};
+}
+
+}  // namespace
+
+QString ResolveStoredPhotoPath(const QString& photoFolder, const QString& stored)
 {
     const QString relative = LocalPathFromStored(stored);
-    if (relative.isEmpty()) return {};
     const QString full = EnsureTrailingBackslash(photoFolder) + relative;
+    if (relative.isEmpty() || QFileInfo::exists(full)) return full;
+    QString resolved = EnsureTrailingBackslash(photoFolder);
+    const QStringList names = relative.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        QString found = name;
+        if (!name.isEmpty() && !QFileInfo::exists(resolved + name)) {
+            found = sameNameInFolder(resolved, name);
+            if (found.isEmpty()) return full;
+        }
+        resolved += found;
+        if (i + 1 < names.size()) resolved += QLatin1Char('/');
+    }
+    return resolved;
+}
+
+QString PhotoPathInStore(const QString& photoFolder, const QString& stored)
+{
+    if (LocalPathFromStored(stored).isEmpty()) return {};
+    const QString full = ResolveStoredPhotoPath(photoFolder, stored);
     // "..", a leading separator and links are all followed to where they
     // end; that place must still be inside the folder.
     const QString real = QFileInfo(full).canonicalFilePath();

@@ -90,6 +90,11 @@ void GetPictureSizePixels(int& width, int& height, const QString& path);
 // the files are shared with the Windows version); these convert them.
 QString LocalPathFromStored(const QString& stored);
 QString StoredPathFromLocal(const QString& local);
+// The full path of a stored photo path below the photo folder as the disk
+// spells it: the path itself when something is there, else, name by name,
+// the entry that differs only in Unicode normalisation (an NFC record and an
+// NFD file, as a copy from another system leaves them).
+QString ResolveStoredPhotoPath(const QString& photoFolder, const QString& stored);
 // The full path of a stored photo path below the photo folder; empty when
 // the path would lead outside the folder ("..", a symbolic link out) or
 // names nothing there.

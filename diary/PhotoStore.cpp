@@ -31,9 +31,13 @@ bool survivesRecordField(const QString& text)
 QString replaceUnstorableCharacters(const QString& name)
 {
     QString out;
-    for (const char32_t code : name.toUcs4()) {
+    // A name in decomposed form (as some systems write them) keeps its
+    // letters: CP932 holds the composed ones.
+    for (const char32_t code : name.normalized(QString::NormalizationForm_C).toUcs4()) {
         const QString c = QString::fromUcs4(&code, 1);
-        out += (c == QLatin1String("\\") || !survivesRecordField(c)) ? QStringLiteral("_") : c;
+        // A control character would make the record unreadable as text.
+        const bool control = code < 0x20 || code == 0x7F;
+        out += (control || c == QLatin1String("\\") || !survivesRecordField(c)) ? QStringLiteral("_") : c;
     }
     // The field is read back without its trailing blanks.
     while (out.endsWith(QLatin1Char(' '))) out.chop(1), out += QLatin1Char('_');

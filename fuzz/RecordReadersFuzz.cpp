@@ -1,12 +1,14 @@
 // The record and list readers on any bytes: the same bytes stand as every
 // record file and as a list file, and every record is read, including the
-// numbers just outside the file.
+// numbers just outside the file; the check of the diary and photo record
+// files looks at them too.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 
 #include "core/ListFiles.h"
+#include "core/RecordFileCheck.h"
 #include "core/RecordFiles.h"
 #include "platform/Services.h"
 
@@ -49,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A refused read is an answer, not a fault.
     }
     CloseAllSlots();
+    CheckRecordFiles(2024);
     ReadListFile(RecordFilePath(QString::fromUtf8(kRecordFiles[0])));
     return 0;
 }

@@ -7,7 +7,7 @@
 #include "core/RecordFiles.h"
 #include "maintenance/Form3.h"
 #include "maintenance/Maintenance.h"
-#include "maintenance/RecordSnapshot.h"
+#include "core/RecordSnapshot.h"
 #include "platform/Controls.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -12,11 +13,11 @@
 #include "core/AppWindows.h"
 #include "core/FileRoutines.h"
 #include "core/Messages.h"
+#include "core/RecordFileCheck.h"
 #include "core/RecordFiles.h"
 #include "core/SharedState.h"
 #include "maintenance/Form3.h"
 #include "maintenance/Maintenance.h"
-#include "maintenance/RecordSnapshot.h"
 #include "platform/Cp932.h"
 #include "platform/RunningFlag.h"
 #include "platform/Services.h"
@@ -48,10 +49,11 @@ std::optional<FileIdentity> identityOf(const QString& path)
 
 // A path below the photo folder as a record's CP932 field holds it. A file
 // whose name does not come back unchanged from CP932 (a wave dash read back
-// as a full-width tilde, a letter stored as "?") still meets its record.
+// as a full-width tilde, a letter stored as "?") still meets its record, and
+// so does one written in another Unicode normalisation.
 QByteArray recordFieldKey(const QString& relative)
 {
-    return Cp932Encode(QDir::cleanPath(LocalPathFromStored(relative)));
+    return Cp932Encode(QDir::cleanPath(LocalPathFromStored(relative)).normalized(QString::NormalizationForm_C));
 }
 
 QString photoStoreFolder()
@@ -78,7 +80,7 @@ RegisteredPhotos registeredPhotos(const RecordFileSnapshot& records)
             const QString stored = record.FilePath[slot];
             if (stored.isEmpty()) continue;
             ++out.paths;
-            if (const auto id = identityOf(folder + LocalPathFromStored(stored))) out.files.insert(*id);
+            if (const auto id = identityOf(ResolveStoredPhotoPath(folder, stored))) out.files.insert(*id);
             else out.unresolved.insert(recordFieldKey(stored));
         }
     }
@@ -107,13 +109,18 @@ PhotoStoreSurvey SurveyPhotoStore(const std::function<void(int, int)>& progress)
     }
     if (survey.files.isEmpty()) return survey;
 
-    const RecordFileSnapshot records = ReadRecordFileSnapshot(QStringLiteral("添付画像.dat"));
+    const RecordFilesCheck check = CheckRecordFiles(gStartYear);
+    const RecordFileSnapshot& records = check.photos;
     if (records.state == RecordFileSnapshot::Missing)
         return refused(survey, PhotoStoreSurvey::RecordFileMissing, records.path);
     if (records.state == RecordFileSnapshot::Unreadable)
         return refused(survey, PhotoStoreSurvey::RecordFileUnreadable, records.path + QStringLiteral("：") + records.error);
-    if (records.count(kPhotoRecordLength) == 0)
-        return refused(survey, PhotoStoreSurvey::RecordFileEmpty, records.path);
+    if (records.bytes.isEmpty()) return refused(survey, PhotoStoreSurvey::RecordFileEmpty, records.path);
+    // Records that cannot be read whole may hide used photos.
+    if (check.photosDamaged() || !check.linkFaults.isEmpty()) {
+        survey.faults = check.photoFaults + check.linkFaults;
+        return refused(survey, PhotoStoreSurvey::RecordFileDamaged, records.path);
+    }
 
     const RegisteredPhotos registered = registeredPhotos(records);
     survey.registered = registered.paths;
@@ -156,10 +163,11 @@ private:
 QString refusalReason(PhotoStoreSurvey::Outcome outcome)
 {
     switch (outcome) {
-    case PhotoStoreSurvey::StoreUnreadable: return QStringLiteral("写真フォルダーの中に読み込めないフォルダーがあります。");
+    case PhotoStoreSurvey::StoreUnreadable: return QStringLiteral("写真フォルダーか、その中のフォルダーを読み込めません。");
     case PhotoStoreSurvey::RecordFileMissing: return QStringLiteral("写真の登録データが見つかりません。");
     case PhotoStoreSurvey::RecordFileUnreadable: return QStringLiteral("写真の登録データを読み込めませんでした。");
     case PhotoStoreSurvey::RecordFileEmpty: return QStringLiteral("写真の登録データが空です。");
+    case PhotoStoreSurvey::RecordFileDamaged: return QStringLiteral("写真の登録データが傷んでいて、全部を正しく読めません。");
     case PhotoStoreSurvey::NoRecordReachesAFile:
         return QStringLiteral("写真の登録データが、写真フォルダーのどの画像とも一致しませんでした。");
     case PhotoStoreSurvey::Ready: break;
@@ -174,7 +182,10 @@ void showRefusal(const PhotoStoreSurvey& s)
         lines << QStringLiteral("登録データか写真フォルダーが別の場所のものと入れ替わっている可能性があります。")
               << QStringLiteral("念のため、画像は削除しません。");
     else
-        lines << s.detail << QStringLiteral("使われている画像を確かめられないので、画像は削除しません。");
+        lines << (s.outcome == PhotoStoreSurvey::StoreUnreadable ? QStringLiteral("フォルダー： ") : QStringLiteral("ファイル： "))
+                     + s.detail
+              << s.faults
+              << QStringLiteral("使われている画像を確かめられないので、画像は１枚も削除していません。");
     lines << QStringLiteral("処理を中止します。");
     MsgBox(ComposeMessage(lines), Msg::OKOnly | Msg::Exclamation);
 }
@@ -182,6 +193,12 @@ void showRefusal(const PhotoStoreSurvey& s)
 bool isHiddenName(const QString& path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).startsWith(QLatin1Char('.'));
+}
+
+// A dangling link is an unused file too, and goes like one.
+bool stillThere(const QString& file)
+{
+    return FileIsPresent(file) || QFileInfo(file).isSymLink();
 }
 
 struct Deletion {
@@ -196,11 +213,11 @@ Deletion deleteFiles(const QStringList& files, CaptionProgress& caption)
     for (int i = 0; i < m; ++i) {
         const QString& file = files[i];
         // Hidden files are left alone, as the plain lookup does not find them.
-        if (isHiddenName(file) || !FileIsPresent(file)) {
+        if (isHiddenName(file) || !stillThere(file)) {
             ++d.done;
             continue;
         }
-        if (!QFile::remove(file) && FileIsPresent(file)) {
+        if (!QFile::remove(file) && stillThere(file)) {
             d.failed << file;
             continue;
         }

@@ -14,10 +14,12 @@ struct PhotoStoreSurvey {
         RecordFileMissing,     // the store holds files but there is no record file
         RecordFileUnreadable,
         RecordFileEmpty,       // no record at all
+        RecordFileDamaged,     // it cannot be read whole and sound (`faults` say where)
         NoRecordReachesAFile,  // records exist, but none of them reaches a file
     };
     Outcome outcome = Ready;
     QString detail;        // the path or the system's reason behind a refusal
+    QStringList faults;    // what is damaged in the record files
     QStringList files;     // the store's files whose names contain a ".", in listing order
     QStringList unused;    // those of them that no record reaches, in the same order
     int registered = 0;    // non-empty paths in the records

@@ -16,8 +16,10 @@
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
 #include "core/Messages.h"
+#include "core/RecordFiles.h"
 #include "core/SharedState.h"
 #include "core/SingleInstance.h"
+#include "diary/DayPhotos.h"
 #include "diary/Form1.h"
 #include "platform/QtSetup.h"
 #include "tests/support/TestDoubles.h"
@@ -231,6 +233,30 @@ TEST_F(StartUpTest, DamagedSettingsAreToldAndTheStartGoesOn)
     EXPECT_EQ(gPeriodStart, QStringLiteral("2026/01/01"));
     EXPECT_TRUE(IsWindowShown(form1()));
     EXPECT_EQ(ReadFileBytes(path(QStringLiteral("DataCabinet/ユーザー設定.dat"))), cut);
+}
+
+// 日記.dat cut to less than one record: the start says so, keeps it, and
+// today shows its photo again through the photo record's back link.
+TEST_F(StartUpTest, DamagedDiaryRecordsAreToldKeptAndTodaysPhotoComesBack)
+{
+    clock->set(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    const int today = 2 * 31 + 2;  // 2026/03/02 in the layout from 2026
+    PhotoRecord record;
+    record.FilePath[1] = QStringLiteral("PT2026\\today.gif");
+    record.SelfRecNo = 1;
+    record.DiaryRecNo = today;
+    WriteFileBytes(path(QStringLiteral("DataCabinet/添付画像.dat")), EncodeRecord(record));
+    QDir().mkpath(path(QStringLiteral("Photo/PT2026")));
+    ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("pictures/small.gif")), path(QStringLiteral("Photo/PT2026/today.gif"))));
+    WriteFileBytes(path(QStringLiteral("DataCabinet/日記.dat")), "\x07\xea\x01");
+
+    EXPECT_EQ(startExpectingOneBox(), std::nullopt);
+    EXPECT_TRUE(onlyBoxText().startsWith(QStringLiteral("日記.dat が傷んでいました。"))) << onlyBoxText().toStdString();
+    EXPECT_EQ(ReadFileBytes(path(QStringLiteral("DataCabinet/日記.dat.damaged-20260302"))), QByteArray("\x07\xea\x01"));
+    EXPECT_EQ(ReadFileBytes(path(QStringLiteral("DataCabinet/日記.dat"))).size(), 4092 * kDiaryRecordLength);
+    EXPECT_EQ(gPhotoRecNo, 1);
+    EXPECT_EQ(gDayPhotoPaths[1], path(QStringLiteral("Photo/PT2026/today.gif")));
+    EXPECT_TRUE(IsWindowShown(form1()));
 }
 
 // Qt's own dialogs, as the colour and folder choices open them.

@@ -258,6 +258,7 @@ TEST_F(DataSwapTest, StartFinishesTheSwapBeforeItOpensAnyDataFile)
     boxes->answer(Msg::OK);  // the import was finished
     // The live set has no Database folder now; the start must not make one.
     ASSERT_FALSE(QFileInfo::exists(path(QStringLiteral("Database"))));
+    boxes->answer(Msg::OK);  // the set's stand-in 日記.dat is told as damaged
     try {
         StartApplication();
     } catch (const StartupFailure&) {

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/RecordFileCheck.h"
 #include "diary/DayPhotos.h"
 #include "diary/Form1.h"
 #include "diary/PhotoStore.h"
@@ -291,12 +292,17 @@ TEST_F(PhotoStoreTest, StoredNamesComeBackFromTheRecordUnchanged)
         {"end .jpg", "end .jpg"},
         {"trail.jpg ", "trail.jpg_"},
         {"ＩＭＧ.JPG", "ＩＭＧ.JPG"},
+        {"tab\tand\x7f.jpg", "tab_and_.jpg"},
+        {"\xe3\x82\xab\xe3\x82\x99\xe3\x82\xa4\xe3\x83\x88\xe3\x82\x99.gif", "ガイド.gif"},  // decomposed
     };
     for (const auto& c : cases) {
         const QString stored = StorablePhotoName(QString::fromUtf8(c.given));
         EXPECT_EQ(stored, QString::fromUtf8(c.stored)) << c.given;
         const QString field = QStringLiteral("PT2024\\") + stored;
         EXPECT_EQ(DecodeTextField(EncodeTextField(field, 128).constData(), 128), field) << c.given;
+        PhotoRecord record;
+        record.FilePath[1] = field;
+        EXPECT_TRUE(PhotoRecordPathsSound(EncodeRecord(record))) << c.given;
     }
     const QString longName = QString(200, QLatin1Char('x')) + QStringLiteral(".jpg");
     const QString fitted = StorablePhotoName(longName);
@@ -340,4 +346,26 @@ TEST_F(PhotoStoreTest, DayWithoutADiaryRecordIsRefused)
     EXPECT_TRUE(photoFile().isEmpty());
     EXPECT_FALSE(QDir(path(QStringLiteral("Photo"))).exists());
     EXPECT_TRUE(gDayPhotoPaths[1].isEmpty());
+}
+
+// A stored file whose name came back from another system in the other
+// Unicode normalisation is still the day's photo.
+TEST_F(PhotoStoreTest, PhotoWhoseFileNameDiffersOnlyInNormalisationIsShown)
+{
+    const QString nfc = QStringLiteral("ガイドブック.gif");
+    const QString nfd = nfc.normalized(QString::NormalizationForm_D);
+    ASSERT_NE(nfc, nfd);
+    form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("small.gif"), nfc));
+    form1().Image1_OLEDragDrop(2, sourcePicture(QStringLiteral("small.gif"), QStringLiteral("別.gif")));
+    const double shownWidth = PhotoSlotWidth(1);
+    ASSERT_NE(shownWidth, 1785) << "the picture must not have the empty slot's shape";
+    const QString store = path(QStringLiteral("Photo/PT2024/"));
+    ASSERT_TRUE(QFile::rename(store + nfc, store + nfd));
+    ASSERT_TRUE(QFile::remove(store + QStringLiteral("別.gif")));  // a photo really gone stays empty
+    LoadShownDayPhotos(0);
+    EXPECT_EQ(gDayPhotoPaths[1], store + nfd);
+    EXPECT_TRUE(gDayPhotoPaths[2].isEmpty());
+    EXPECT_EQ(gDayPhotoCount, 1);
+    EXPECT_EQ(PhotoSlotWidth(1), shownWidth);
+    EXPECT_EQ(PhotoSlotWidth(2), 1785);
 }

@@ -1,7 +1,10 @@
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include "app/MDIForm1.h"
+#include "core/FileRoutines.h"
 #include "diary/Form1.h"
 #include "diary/PhotoStore.h"
 #include "maintenance/Form3.h"
@@ -351,5 +354,129 @@ TEST_F(PhotoCleanUpTest, CaptionShowsProgressAtAReadablePaceAndASecondClickIsIgn
     ASSERT_FALSE(deleting.isEmpty());
     EXPECT_EQ(deleting.last(), QStringLiteral("削除中です。　60/60"));
     EXPECT_LE(deleting.size(), 60 / 4 + 2);
+    EXPECT_EQ(form3().Command20->text(), kCaption);
+}
+
+// Records that cannot be read whole and sound may hide used photos: the
+// clean-up names the file, says so, and deletes nothing.
+TEST_F(PhotoCleanUpTest, RefusesADamagedPhotoRecordFileAndDeletesNothing)
+{
+    const QString recordFile = path(QStringLiteral("DataCabinet/添付画像.dat"));
+    const QString diaryFilePath = path(QStringLiteral("DataCabinet/日記.dat"));
+    auto overwrite = [](const QString& file, int offset, const QByteArray& bytes) {
+        QByteArray b = ReadFileBytes(file);
+        WriteFileBytes(file, b.replace(offset, bytes.size(), bytes));
+    };
+    QByteArray random(520, '\0');
+    QRandomGenerator generator(520);
+    for (char& c : random) c = char(generator.bounded(256));
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"cut short by 100 bytes",
+         [&] { WriteFileBytes(recordFile, ReadFileBytes(recordFile).chopped(100)); }},
+        {"520 random bytes over record 1", [&] { overwrite(recordFile, 0, random); }},
+        {"a control character in a path", [&] { overwrite(recordFile, 520 + 128 + 3, "\x1b"); }},
+        {"bytes that are no CP932 text", [&] { overwrite(recordFile, 9, "\xfd\xfe"); }},
+        {"a day linked to another day's photo record",
+         [&] {
+             const int day = gDayIndex(2024, 5, 17, DayKindDiaryRecord);
+             DiaryRecord r{2024, 5, 17, day, 2};
+             overwrite(diaryFilePath, (day - 1) * kDiaryRecordLength, EncodeRecord(r));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseAllSlots();
+        QDir(path(QStringLiteral("Photo"))).removeRecursively();
+        QFile::remove(recordFile);
+        QFile::remove(diaryFilePath);
+        ResetDayIndex();
+        BuildDiaryDayIndex();
+        for (int slot = 1; slot <= 4; ++slot) addPhoto(slot, QStringLiteral("d%1.gif").arg(slot));
+        addPhoto(1, QStringLiteral("e1.gif"), QDate(2024, 5, 16));
+        addPhoto(3, QStringLiteral("e3.gif"), QDate(2024, 5, 16));
+        putInStore(QStringLiteral("PT2024/unused.jpg"));
+        CloseAllSlots();
+        c.damage();
+        const QStringList before = FindFilesRecursive(path(QStringLiteral("Photo")), QStringLiteral("*"));
+        ASSERT_EQ(before.size(), 7);
+        boxes->clearShown();
+        boxes->answer(Msg::OK);
+        clickCleanUp();
+        ASSERT_EQ(shown().size(), 1u) << "no question is asked";
+        const QString text = shown()[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("写真の登録データが傷んでいて、全部を正しく読めません。\r  \rファイル： ") +
+                                    recordFile + QStringLiteral("\r  \r")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("使われている画像を確かめられないので、画像は１枚も削除していません。\r  \r"
+                                                 "処理を中止します。\r  \r")))
+            << text.toStdString();
+        EXPECT_EQ(FindFilesRecursive(path(QStringLiteral("Photo")), QStringLiteral("*")), before);
+        EXPECT_EQ(form3().Command20->text(), kCaption);
+    }
+}
+
+// A file copied back from another system keeps its name in the other Unicode
+// normalisation: it is still the photo its record names.
+TEST_F(PhotoCleanUpTest, FileNamedInAnotherNormalisationIsKept)
+{
+    const QString nfc = QStringLiteral("ガイドブック.gif");
+    const QString nfd = nfc.normalized(QString::NormalizationForm_D);
+    addPhoto(1, nfc);
+    addPhoto(2, QStringLiteral("パン.gif"));
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("Photo/PT2024/")) + nfc, path(QStringLiteral("Photo/PT2024/")) + nfd));
+    // Beside a name the record finds exactly, its other spelling is a file
+    // of its own that nothing uses.
+    putInStore(QStringLiteral("PT2024/") + QStringLiteral("パン.gif").normalized(QString::NormalizationForm_D));
+    boxes->answer(Msg::Yes);
+    boxes->answer(Msg::OK);
+    clickCleanUp();
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[0].text, question(1));
+    EXPECT_TRUE(inStore(QStringLiteral("PT2024/") + nfd));
+    EXPECT_TRUE(inStore(QStringLiteral("PT2024/パン.gif")));
+    EXPECT_FALSE(inStore(QStringLiteral("PT2024/") + QStringLiteral("パン.gif").normalized(QString::NormalizationForm_D)));
+}
+
+// A dangling link is an unused file: offered and removed like one, and the
+// clean-up goes on over the rest of the store.
+TEST_F(PhotoCleanUpTest, DanglingLinksAreUnusedFilesAndDoNotStopTheRun)
+{
+    addPhoto(1, QStringLiteral("a.gif"));
+    putInStore(QStringLiteral("PT2024/unused.jpg"));
+    const QString store = path(QStringLiteral("Photo/"));
+    ASSERT_TRUE(QFile::link(store + QStringLiteral("PT2024/gone.jpg"), store + QStringLiteral("PT2024/link.jpg")));
+    ASSERT_TRUE(QFile::link(store + QStringLiteral("nowhere"), store + QStringLiteral("PT2023")));
+    ASSERT_TRUE(QFile::link(store + QStringLiteral("nowhere.d"), store + QStringLiteral("folder.link")));
+    boxes->answer(Msg::Yes);
+    boxes->answer(Msg::OK);
+    clickCleanUp();
+    ASSERT_EQ(shown().size(), 2u) << shown()[0].text.toStdString();
+    EXPECT_EQ(shown()[0].text, question(3));
+    EXPECT_EQ(shown()[1].text, finished(3));
+    EXPECT_TRUE(inStore(QStringLiteral("PT2024/a.gif")));
+    EXPECT_FALSE(QFileInfo(store + QStringLiteral("PT2024/link.jpg")).isSymLink());
+    EXPECT_FALSE(QFileInfo(store + QStringLiteral("folder.link")).isSymLink());
+    EXPECT_TRUE(QFileInfo(store + QStringLiteral("PT2023")).isSymLink()) << "a name without a dot is never offered";
+    EXPECT_FALSE(inStore(QStringLiteral("PT2024/unused.jpg")));
+}
+
+// A folder that cannot be listed is named as a folder, and nothing goes.
+TEST_F(PhotoCleanUpTest, FolderThatCannotBeListedIsNamed)
+{
+    addPhoto(1, QStringLiteral("a.gif"));
+    QDir(path(QStringLiteral("Photo"))).removeRecursively();
+    WriteFileBytes(path(QStringLiteral("Photo")), "no folder");
+    boxes->answer(Msg::OK);
+    clickCleanUp();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text, QStringLiteral("写真フォルダーか、その中のフォルダーを読み込めません。\r  \rフォルダー： ") +
+                                   path(QStringLiteral("Photo/")) +
+                                   QStringLiteral("\r  \r使われている画像を確かめられないので、画像は１枚も削除していません。"
+                                                  "\r  \r処理を中止します。\r  \r"));
+    EXPECT_EQ(ReadFileBytes(path(QStringLiteral("Photo"))), QByteArray("no folder"));
     EXPECT_EQ(form3().Command20->text(), kCaption);
 }

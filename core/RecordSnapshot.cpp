@@ -1,4 +1,4 @@
-#include "maintenance/RecordSnapshot.h"
+#include "core/RecordSnapshot.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <functional>
+
+#include "core/DayIndex.h"
+#include "core/RecordFileCheck.h"
+#include "core/RecordFileRepair.h"
+#include "core/RecordFiles.h"
+#include "core/SharedState.h"
+#include "platform/Cp932.h"
+#include "tests/support/TestDoubles.h"
+
+namespace {
+
+// Places in the layout of 2024..2034.
+constexpr int k20240515 = 4 * 31 + 15;
+constexpr int k20240305 = 2 * 31 + 5;
+constexpr int k20340101 = 10 * 372 + 1;
+constexpr int k20341231 = 11 * 372;
+
+QByteArray layout(int firstYear, const QMap<int, int>& links, int records = kDiaryLayoutRecords)
+{
+    QByteArray bytes;
+    for (int n = 1; n <= records; ++n) {
+        const LayoutDay d = DiaryLayoutDay(firstYear, n);
+        bytes += EncodeRecord(DiaryRecord{d.year, d.month, d.day, n, links.value(n, 0)});
+    }
+    return bytes;
+}
+
+QByteArray photoRecord(int self, int backLink, const QString& path1, const QString& path3 = {})
+{
+    PhotoRecord r;
+    r.FilePath[1] = path1;
+    r.FilePath[3] = path3;
+    r.SelfRecNo = self;
+    r.DiaryRecNo = backLink;
+    return EncodeRecord(r);
+}
+
+// The first two photo records: 2024/05/15 and 2034/12/31.
+QByteArray twoPhotoRecords()
+{
+    return photoRecord(1, k20240515, QStringLiteral("PT2024\\a.jpg"), QStringLiteral("PT2024\\花見.jpg")) +
+           photoRecord(2, k20341231, QStringLiteral("PT2034\\b.jpg"));
+}
+
+QMap<int, int> linksOf(const QByteArray& diary)
+{
+    QMap<int, int> links;
+    for (int n = 1; n <= int(diary.size() / kDiaryRecordLength); ++n) {
+        DiaryRecord r;
+        DecodeRecord(diary.mid((n - 1) * kDiaryRecordLength, kDiaryRecordLength), r);
+        if (r.PhotoRecNo != 0) links.insert(n, r.PhotoRecNo);
+    }
+    return links;
+}
+
+QByteArray withBytes(QByteArray file, int offset, const QByteArray& bytes)
+{
+    return file.replace(offset, bytes.size(), bytes);
+}
+
+QByteArray randomBytes(int n)
+{
+    QRandomGenerator random(23);
+    QByteArray b(n, '\0');
+    for (char& c : b) c = char(random.bounded(256));
+    return b;
+}
+
+}  // namespace
+
+class RecordFileCheckTest : public DiaryTest {
+protected:
+    void SetUp() override
+    {
+        DiaryTest::SetUp();
+        gRunToday = QDate(2026, 12, 16);
+        gStartYear = 2024;
+    }
+    void TearDown() override
+    {
+        CloseAllSlots();
+        DiaryTest::TearDown();
+    }
+    QString diaryPath() const { return path(QStringLiteral("DataCabinet/日記.dat")); }
+    QString photoPath() const { return path(QStringLiteral("DataCabinet/添付画像.dat")); }
+    QString keptCopy(const QString& file) const { return file + QStringLiteral(".damaged-20261216"); }
+    void writeFiles(const QByteArray& diary, const QByteArray& photos)
+    {
+        WriteFileBytes(diaryPath(), diary);
+        WriteFileBytes(photoPath(), photos);
+    }
+    QStringList damagedCopies() const
+    {
+        return QDir(path(QStringLiteral("DataCabinet"))).entryList({QStringLiteral("*.damaged-*")}, QDir::Files);
+    }
+};
+
+// Each damaged form is found in the file it belongs to, and a sound pair of
+// files (in the period's layout or whole in another one) has no fault.
+TEST_F(RecordFileCheckTest, FindsEachDamagedFormInItsFile)
+{
+    const QByteArray diary = layout(2024, {{k20240515, 1}, {k20341231, 2}});
+    const QByteArray photos = twoPhotoRecords();
+    const int record139 = (k20240515 - 1) * kDiaryRecordLength;
+    struct Case {
+        const char* name;
+        QByteArray diary, photos;
+        bool diaryFault, photoFault, linkFault;
+        QString firstFault;  // the start of the first fault line of the damaged file
+    };
+    const Case cases[] = {
+        {"sound", diary, photos, false, false, false, {}},
+        {"laid out whole for another period", layout(2022, {{2 * 372 + k20240515, 1}}),
+         photoRecord(1, 2 * 372 + k20240515, QStringLiteral("PT2024\\a.jpg")), false, false, false, {}},
+        {"photo file cut short by 100 bytes", diary, photos.left(photos.size() - 100), false, true, true,
+         QStringLiteral("長さ 940 バイトが、記録の長さ 520 バイトの倍数ではありません")},
+        {"520 random bytes over photo record 1", diary, withBytes(photos, 0, randomBytes(520)), false, true, true,
+         QStringLiteral("記録 1 の写真のパスに、文字として読めないバイトか制御文字があります。")},
+        {"a control character in a path", diary, withBytes(photos, 3 * 128 + 520 + 2, "\t"), false, true, false,
+         QStringLiteral("記録 2 の写真のパスに")},
+        {"bytes that are no CP932 text", diary, withBytes(photos, 7, "\x81\x7f"), false, true, false,
+         QStringLiteral("記録 1 の写真のパスに")},
+        {"a lead byte cut off by a NUL", diary, withBytes(photos, 520 + 12, QByteArray("\x82\0", 2)), false, true,
+         false, QStringLiteral("記録 2 の写真のパスに")},
+        {"a back link to another day", diary, withBytes(photos, 516, QByteArray(4, '\0')),
+         false, false, true, {}},
+        {"diary of an odd length", diary + "12345", photos, true, false, false,
+         QStringLiteral("長さ 57293 バイトが、記録の長さ 14 バイトの倍数ではありません")},
+        {"diary cut short at a record's end", diary.left(100 * kDiaryRecordLength), photos, true, false, false,
+         QStringLiteral("記録が 100 件しかありません（4092 件あるはずです）。")},
+        {"diary shorter than one record", diary.left(5), photos, true, false, false,
+         QStringLiteral("長さ 5 バイトが")},
+        {"a garbled date", withBytes(diary, record139, EncodeRecord(DiaryRecord{2024, 13, 15, k20240515, 1})), photos,
+         true, false, false, QStringLiteral("記録 139 の日付 2024/13/15 が、その位置の日付 2024/05/15 ではありません。")},
+        {"a link past the photo file", layout(2024, {{k20240515, 1}, {k20341231, 2}, {k20340101, 7}}), photos, true,
+         false, true, QStringLiteral("記録 3721（2034/01/01）の写真の記録番号 7 が、添付画像.dat の中にありません。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFiles(c.diary, c.photos);
+        const RecordFilesCheck check = CheckRecordFiles(2024);
+        EXPECT_EQ(check.diaryDamaged(), c.diaryFault) << check.diaryFaults.join('\n').toStdString();
+        EXPECT_EQ(check.photosDamaged(), c.photoFault) << check.photoFaults.join('\n').toStdString();
+        EXPECT_EQ(!check.linkFaults.isEmpty(), c.linkFault) << check.linkFaults.join('\n').toStdString();
+        const QStringList& damaged = c.diaryFault ? check.diaryFaults : check.photoFaults;
+        if (!c.firstFault.isEmpty() && !damaged.isEmpty()) {
+            EXPECT_TRUE(damaged.first().startsWith(c.firstFault)) << damaged.first().toStdString();
+        }
+    }
+}
+
+TEST_F(RecordFileCheckTest, ManyFaultsShowTheFirstThreeAndCountTheRest)
+{
+    QByteArray photos;
+    for (int p = 1; p <= 5; ++p) photos += photoRecord(p, 0, QStringLiteral("PT2024\\x\ty.jpg"));
+    writeFiles(layout(2024, {}), photos);
+    const RecordFilesCheck check = CheckRecordFiles(2024);
+    ASSERT_EQ(check.photoFaults.size(), 4);
+    EXPECT_TRUE(check.photoFaults[2].startsWith(QStringLiteral("記録 3 の")));
+    EXPECT_EQ(check.photoFaults[3], QStringLiteral("ほかに 2 か所あります。"));
+}
+
+// A damaged diary record file is kept beside itself and laid out again; each
+// day gets back the photo record whose back link names its place and whose
+// photos lie in its year's folder.
+TEST_F(RecordFileCheckTest, DamagedDiaryIsKeptAndLaidOutAgainWithThePhotoLinksTakenBack)
+{
+    QByteArray photos = twoPhotoRecords();
+    photos += photoRecord(3, k20240305, QStringLiteral("PT2019\\old.jpg"));  // a day of an older period
+    photos += photoRecord(4, 200, QStringLiteral("PT2024\\c.jpg"));
+    photos += photoRecord(5, 300, QStringLiteral("PT2024\\d.jpg"));          // named there by the old file
+    photos += photoRecord(6, 300, QStringLiteral("PT2024\\e.jpg"));
+    photos += photoRecord(7, 301, QStringLiteral("PT2024\\\x01.jpg"));       // paths that cannot be read
+    photos += photoRecord(8, 0, QStringLiteral("PT2024\\f.jpg"));
+    QByteArray damaged = layout(2024, {{k20240515, 1}, {300, 5}});
+    damaged = withBytes(damaged, 0, randomBytes(40)).left(damaged.size() - 3);
+    writeFiles(damaged, photos);
+    boxes->answer(Msg::OK);
+    boxes->answer(Msg::OK);
+    CheckRecordFilesAtStart(2024);
+
+    // Record 7 is the photo file's own damage, told first.
+    ASSERT_EQ(boxes->shown().size(), 2u);
+    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が傷んでいます。")));
+    const QString text = boxes->shown()[1].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("日記.dat が傷んでいました。\r  \rファイル： ") + diaryPath()))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("元のファイルは 日記.dat.damaged-20261216 として同じフォルダーに残してあります。")));
+    EXPECT_TRUE(text.contains(QStringLiteral("表示期間 2024/01/01 から 2034/12/31 までの形に作り直しました。")));
+    EXPECT_TRUE(text.contains(QStringLiteral("写真のある 4 日分は、添付画像.dat の記録から写真のつながりを戻しました。")));
+    EXPECT_EQ(boxes->shown()[1].style, Msg::OKOnly | Msg::Exclamation);
+
+    EXPECT_EQ(ReadFileBytes(keptCopy(diaryPath())), damaged);
+    EXPECT_EQ(ReadFileBytes(photoPath()), photos) << "the photo records are not touched";
+    const QByteArray repaired = ReadFileBytes(diaryPath());
+    EXPECT_EQ(repaired, layout(2024, {{k20240515, 1}, {k20341231, 2}, {200, 4}, {300, 5}}));
+    EXPECT_EQ(linksOf(repaired), (QMap<int, int>{{k20240515, 1}, {200, 4}, {300, 5}, {k20341231, 2}}));
+
+    // The diary is sound now: the next start tells of the photo file only,
+    // and the days show their photos.
+    boxes->answer(Msg::OK);
+    CheckRecordFilesAtStart(2024);
+    ASSERT_EQ(boxes->shown().size(), 3u);
+    EXPECT_EQ(boxes->shown()[2].text, boxes->shown()[0].text);
+    gSettingValues[9] = QStringLiteral("2024/01/01");
+    gSettingValues[10] = QStringLiteral("2034/12/31");
+    ResetDayIndex();
+    BuildDiaryDayIndex();
+    EXPECT_EQ(gDayIndex(2024, 5, 15, DayKindPhotoRecord), 1);
+    EXPECT_EQ(gDayIndex(2034, 12, 31, DayKindPhotoRecord), 2);
+    EXPECT_EQ(gDayIndex(2024, 3, 5, DayKindPhotoRecord), 0);
+}
+
+// A diary record file that is lost (missing, empty, shorter than one record)
+// while photo records still name their days comes back with their links; on
+// a first start, with no photo records, the index build fills it as always.
+TEST_F(RecordFileCheckTest, LostDiaryComesBackWithItsPhotoLinks)
+{
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> diary;  // nothing: no file
+        QByteArray photos;
+        bool told, copyKept;
+    };
+    const Case cases[] = {
+        {"shorter than one record", QByteArray("\x01\x02\x03", 3), twoPhotoRecords(), true, true},
+        {"empty", QByteArray(), twoPhotoRecords(), true, false},
+        {"missing", std::nullopt, twoPhotoRecords(), true, false},
+        {"missing on a first start", std::nullopt, QByteArray(), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : damagedCopies()) QFile::remove(path(QStringLiteral("DataCabinet/")) + f);
+        QFile::remove(diaryPath());
+        WriteFileBytes(photoPath(), c.photos);
+        if (c.diary) WriteFileBytes(diaryPath(), *c.diary);
+        boxes->clearShown();
+        if (c.told) boxes->answer(Msg::OK);
+        CheckRecordFilesAtStart(2024);
+        ASSERT_EQ(boxes->shown().size(), c.told ? 1u : 0u);
+        EXPECT_EQ(damagedCopies().size(), c.copyKept ? 1 : 0);
+        if (!c.told) {
+            EXPECT_FALSE(QFile::exists(diaryPath()));
+            continue;
+        }
+        EXPECT_EQ(linksOf(ReadFileBytes(diaryPath())), (QMap<int, int>{{k20240515, 1}, {k20341231, 2}}));
+        EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("写真のある 2 日分")));
+    }
+}
+
+TEST_F(RecordFileCheckTest, DiaryThatCannotBeWrittenIsLeftAsItWasAndTheFailureTold)
+{
+    const QByteArray damaged = layout(2024, {{k20240515, 1}}) + "xy";
+    writeFiles(damaged, twoPhotoRecords());
+    files->failWrites(ENOSPC);
+    boxes->answer(Msg::OK);
+    CheckRecordFilesAtStart(2024);
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("作り直そうとしましたが、書き込めませんでした。ファイルはそのままです。")));
+    EXPECT_EQ(boxes->shown()[0].style, Msg::OKOnly | Msg::Critical);
+    EXPECT_EQ(ReadFileBytes(diaryPath()), damaged);
+    EXPECT_TRUE(damagedCopies().isEmpty());
+}
+
+// A damaged photo record file is told at every start and kept once (the next
+// day's start too finds its copy), and never rewritten; a diary link to its
+// cut-off last record is its damage, not the diary's.
+TEST_F(RecordFileCheckTest, DamagedPhotoFileIsToldAndKeptButNeverRewritten)
+{
+    const QByteArray diary = layout(2024, {{k20240515, 1}, {k20341231, 2}});
+    const QByteArray photos = twoPhotoRecords().left(2 * kPhotoRecordLength - 100);
+    writeFiles(diary, photos);
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        gRunToday = QDate(2026, 12, 15 + start);
+        boxes->clearShown();
+        boxes->answer(Msg::OK);
+        CheckRecordFilesAtStart(2024);
+        ASSERT_EQ(boxes->shown().size(), 1u);
+        const QString text = boxes->shown()[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が傷んでいます。\r  \rファイル： ") +
+                                    photoPath()))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("このファイルは書き換えていません。同じ内容の写しを 添付画像.dat.damaged-20261216 として残してあります。")));
+        EXPECT_EQ(ReadFileBytes(photoPath()), photos);
+        EXPECT_EQ(ReadFileBytes(diaryPath()), diary);
+        EXPECT_EQ(damagedCopies(), QStringList{QStringLiteral("添付画像.dat.damaged-20261216")});
+        EXPECT_EQ(ReadFileBytes(keptCopy(photoPath())), photos);
+    }
+}
+
+// A period change from 2022 to 2024 cut off after 1000 records: the days
+// already moved keep their links through the back links, the days still at
+// their old places bring theirs along (and their photo records' back links
+// follow), and a day only of the old period gets none.
+TEST_F(RecordFileCheckTest, PeriodChangeCutOffHalfwayKeepsEveryDayItsPhotos)
+{
+    const int old20250610 = 3 * 372 + 5 * 31 + 10, new20250610 = 1 * 372 + 5 * 31 + 10;
+    const int old20300203 = 8 * 372 + 31 + 3, new20300203 = 6 * 372 + 31 + 3;
+    const int old20311231 = 10 * 372, new20311231 = 8 * 372;
+    const int old20230404 = 372 + 3 * 31 + 4;
+    const QByteArray photos = photoRecord(1, new20250610, QStringLiteral("PT2025\\a.jpg")) +
+                              photoRecord(2, old20300203, QStringLiteral("PT2030\\b.jpg")) +
+                              photoRecord(3, old20230404, QStringLiteral("PT2023\\c.jpg")) +
+                              photoRecord(4, old20311231, QStringLiteral("PT2031\\d.jpg"));
+    const int cut = 1000 * kDiaryRecordLength;
+    const QByteArray mixed = layout(2024, {{new20250610, 1}}).left(cut) +
+                             layout(2022, {{old20250610, 1}, {old20300203, 2}, {old20230404, 3}, {old20311231, 4}}).mid(cut);
+    writeFiles(mixed, photos);
+    boxes->answer(Msg::OK);
+    CheckRecordFilesAtStart(2024);
+
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("写真のある 3 日分")));
+    EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("そのうち 2 日分は、添付画像.dat の記録にも日の新しい位置を書き込みました。")));
+    EXPECT_EQ(ReadFileBytes(diaryPath()), layout(2024, {{new20250610, 1}, {new20300203, 2}, {new20311231, 4}}));
+    EXPECT_EQ(ReadFileBytes(photoPath()), photoRecord(1, new20250610, QStringLiteral("PT2025\\a.jpg")) +
+                                              photoRecord(2, new20300203, QStringLiteral("PT2030\\b.jpg")) +
+                                              photoRecord(3, old20230404, QStringLiteral("PT2023\\c.jpg")) +
+                                              photoRecord(4, new20311231, QStringLiteral("PT2031\\d.jpg")));
+    EXPECT_EQ(ReadFileBytes(keptCopy(diaryPath())), mixed);
+    const RecordFilesCheck after = CheckRecordFiles(2024);
+    EXPECT_FALSE(after.diaryDamaged());
+    EXPECT_TRUE(after.linkFaults.isEmpty()) << after.linkFaults.join('\n').toStdString();
+}
