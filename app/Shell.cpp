@@ -8,7 +8,7 @@
 #include "core/ShellRequests.h"
 #include "daytexts/Form71.h"
 #include "diary/EntryFiles.h"
-#include "diary/EntryOverview.h"
+#include "diary/EntryList.h"
 #include "diary/Form1.h"
 #include "diary/Form2.h"
 #include "maintenance/Form3.h"
@@ -26,7 +26,7 @@ public:
     }
     bool reloadAfter(const QString& done) override { return ReloadAfter(done); }
     bool saveOpenEntry() override { return SaveDiaryEntry(); }
-    void diaryFileRebuilt() override { EmptyEntryOverview(); }
+    void diaryFileRebuilt() override { EmptyEntryList(); }
     void birthdayRead(const QString& birthday) override { form71().Label4->setText(birthday); }
     void settingsClosed() override
     {

@@ -11,7 +11,7 @@
 #include "bench/BenchData.h"
 #include "bench/BenchRatio.h"
 #include "core/AppWindows.h"
-#include "diary/EntryOverview.h"
+#include "diary/EntryList.h"
 #include "diary/EntrySearch.h"
 #include "diary/Form2.h"
 #include "platform/Cp932.h"
@@ -50,7 +50,7 @@ void BM_EntryListFill(benchmark::State& state)
         state.PauseTiming();
         grid.clear();
         state.ResumeTiming();
-        FillEntryOverview();
+        FillEntryList();
     }
     benchmark::DoNotOptimize(grid.text(1, 1));
 }
@@ -69,7 +69,7 @@ void BM_RawReadDecode(benchmark::State& state)
 void searchFor(benchmark::State& state, const QString& word)
 {
     UseGeneratedProgramFolder();
-    FillEntryOverview();
+    FillEntryList();
     Form2& window = form2();
     FlexGrid& grid = *window.VSFlexGrid1;
     window.検索箱->setText(word);

@@ -17,7 +17,7 @@
 #include "daytexts/Anniversaries.h"
 #include "daytexts/TextTables.h"
 #include "diary/Calendar.h"
-#include "diary/EntryOverview.h"
+#include "diary/EntryList.h"
 #include "diary/Form1.h"
 #include "diary/Form6.h"
 #include "platform/DateText.h"
@@ -252,8 +252,8 @@ bool saveOpenEntry(bool quitting)
     MarkEntrySaved(entry.date);
     SetEntryChangeCount(-1);
     BlinkSaveNotice();
-    FillEntryOverview();
-    RefreshEntryOverviewCell(FormatDate(entry.date, "yyyy/MM/dd"));
+    FillEntryList();
+    RefreshEntryListCell(FormatDate(entry.date, "yyyy/MM/dd"));
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include "core/Messages.h"
 #include "core/SharedState.h"
 #include "core/ShellRequests.h"
-#include "diary/EntryOverview.h"
+#include "diary/EntryList.h"
 #include "diary/EntrySearch.h"
 #include "diary/Form1.h"
 #include "diary/Form7.h"

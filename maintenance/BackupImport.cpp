@@ -9,7 +9,7 @@
 #include "core/RecordFiles.h"
 #include "core/ShellRequests.h"
 #include "diary/EntryFiles.h"
-#include "diary/EntryOverview.h"
+#include "diary/EntryList.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Form3.h"
 #include "maintenance/Maintenance.h"
@@ -153,7 +153,7 @@ void importOnce()
     if (end == ImportEnd::Refused || end == ImportEnd::Quitting) return;
     hub.Label5->hide();
     if (end != ImportEnd::Imported) return;
-    EmptyEntryOverview();
+    EmptyEntryList();
     TheShell().reloadAfter(QStringLiteral("インポートは完了しましたが、"));
 }
 

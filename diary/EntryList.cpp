@@ -1,4 +1,4 @@
-#include "diary/EntryOverview.h"
+#include "diary/EntryList.h"
 
 #include <QGuiApplication>
 #include <algorithm>
@@ -158,7 +158,7 @@ void SetupEntryListGrid()
     window.Command1->setEnabled(false);
 }
 
-void FillEntryOverview()
+void FillEntryList()
 {
     FlexGrid& grid = *form2().VSFlexGrid1;
     const int first = SettingYear(SettingRow::PeriodStart);
@@ -179,14 +179,14 @@ void FillEntryOverview()
     grid.show();
 }
 
-void EmptyEntryOverview()
+void EmptyEntryList()
 {
     FlexGrid* list = form2().VSFlexGrid1;
     list->setText(0, 1, QString());
     list->clear();
 }
 
-void RefreshEntryOverviewCell(const QString& dateText)
+void RefreshEntryListCell(const QString& dateText)
 {
     const std::optional<QDate> date = ParseDateText(dateText);
     if (!date) return;
