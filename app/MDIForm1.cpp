@@ -23,6 +23,7 @@
 #include "diary/Form1.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Form3.h"
+#include "platform/Controls.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "platform/WidgetEvents.h"
@@ -49,7 +50,7 @@ MDIForm1::MDIForm1()
     SetBackColor(Picture1, QColor(0xE8, 0xE4, 0xDA));
     layout->addWidget(Picture1);
 
-    Label1 = new QLabel(QStringLiteral("MouseHelp"), Picture1);
+    Label1 = new PhraseWrapLabel(QStringLiteral("MouseHelp"), Picture1);
     // Long help texts take a second line, and end before the copy button
     // instead of running under it.
     PlaceTwips(Label1, 720, 90, 7860 - 720, 795 - 90 - 30);
@@ -278,7 +279,7 @@ std::optional<int> MDIForm1_MDIForm_Load()
         tellStartupFailure(QStringLiteral("起動の途中でエラーが発生しました。"), {},
                            FileErrorReason(QString::fromLocal8Bit(e.what())));
     } catch (...) {
-        tellStartupFailure(QStringLiteral("起動の途中でエラーが発生しました。"), {}, QStringLiteral("原因不明のエラー"));
+        tellStartupFailure(QStringLiteral("起動の途中でエラーが発生しました。"), {}, FileErrorReason(QString()));
     }
     return 1;
 }

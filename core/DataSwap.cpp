@@ -96,23 +96,66 @@ void removeTreeShown(const QString& root, const QString& text)
     ::rmdir(QFile::encodeName(root).constData());
 }
 
+// The folder a link leads to, through every link on the way; empty when
+// the path is no link.
+QString linkTarget(const QString& path)
+{
+    QString place = path;
+    for (int hops = 0; hops < 40 && QFileInfo(place).isSymLink(); ++hops) place = QFileInfo(place).symLinkTarget();
+    return place == path ? QString() : QDir::cleanPath(place);
+}
+
+// A data folder that is a link to another disk stays a link: its new set is
+// built, and its old set kept, beside the folder it leads to, and that
+// folder is swapped instead.
 class SwapPlaces {
 public:
     explicit SwapPlaces(const QString& programFolder)
         : live_(QDir::cleanPath(programFolder)), work_(live_ + QLatin1Char('/') + DataSwapFolderName())
     {
+        for (const QString& d : DataFolderNames()) {
+            const QString target = linkTarget(live_ + QLatin1Char('/') + d);
+            if (target.isEmpty()) {
+                places_.append({live_ + QLatin1Char('/') + d, work_});
+                continue;
+            }
+            const QFileInfo info(target);
+            places_.append({target, info.absolutePath() + QStringLiteral("/.") + info.fileName() + DataSwapFolderName()});
+            linkedWork_ << places_.back().work;
+        }
     }
-    QString live(const QString& d) const { return live_ + QLatin1Char('/') + d; }
-    QString fresh(const QString& d) const { return freshRoot() + QLatin1Char('/') + d; }
-    QString old(const QString& d) const { return oldRoot() + QLatin1Char('/') + d; }
-    QString freshRoot() const { return work_ + QStringLiteral("/new"); }
-    QString oldRoot() const { return work_ + QStringLiteral("/old"); }
+    QString live(const QString& d) const { return place(d).live; }
+    QString fresh(const QString& d) const { return place(d).work + QStringLiteral("/new/") + d; }
+    QString old(const QString& d) const { return place(d).work + QStringLiteral("/old/") + d; }
     const QString& work() const { return work_; }
+    // The working folders beside linked data folders, then the program
+    // folder's: made in the other order, so that a linked one is never left
+    // without the program folder's.
+    QStringList allWork() const { return linkedWork_ + QStringList{work_}; }
+    const QStringList& linkedWork() const { return linkedWork_; }
     QString journal() const { return work_ + QStringLiteral("/journal"); }
 
 private:
+    struct Place {
+        QString live, work;
+    };
+    const Place& place(const QString& d) const { return places_[DataFolderNames().indexOf(d)]; }
     QString live_, work_;
+    QList<Place> places_;
+    QStringList linkedWork_;
 };
+
+bool flushAllShown(const SwapPlaces& p)
+{
+    for (const QString& work : p.allWork())
+        if (!flushShown(work)) return false;
+    return true;
+}
+
+void removeWorkShown(const SwapPlaces& p, const QString& text)
+{
+    for (const QString& work : p.allWork()) removeTreeShown(work, text);
+}
 
 bool present(const QString& path)
 {
@@ -182,10 +225,10 @@ bool writeJournal(const SwapPlaces& p, const QByteArray& way, FolderCopyOutcome&
 // removed; while it cannot go, everything stays for the next start.
 bool finish(const SwapPlaces& p, FolderCopyOutcome& out, const QString& leftOver)
 {
-    flushShown(p.work());
+    flushAllShown(p);
     if (present(p.journal()) && ::unlink(QFile::encodeName(p.journal()).constData()) != 0)
         return fail(out, errno, p.journal());
-    removeTreeShown(p.work(), leftOver);
+    removeWorkShown(p, leftOver);
     return true;
 }
 
@@ -195,7 +238,7 @@ void discard(const SwapPlaces& p)
     if (present(p.journal()) && !QFile::remove(p.journal())) return;
     if (!present(p.work())) return;
     const ShownWork shown(kHalfImported);
-    removeTreeShown(p.work(), kHalfImported);
+    removeWorkShown(p, kHalfImported);
 }
 
 // What the next start does with the journal as the disk holds it now.
@@ -212,16 +255,21 @@ FolderCopyOutcome buildNewSet(const SwapPlaces& p, const QString& backup)
 {
     FolderCopyOutcome out;
     discard(p);
-    for (const QString& folder : {p.freshRoot(), p.oldRoot()})
+    for (const QString& folder : {p.work() + QStringLiteral("/new"), p.work() + QStringLiteral("/old")})
         if (RoutineError made; !MakeFolderTreeReporting(folder, &made))
             return FolderCopyFailure(made.systemError, made.path);
+    // Beside a linked folder only where its disk is there: the folder above
+    // the one it leads to is not made.
+    for (const QString& work : p.linkedWork())
+        for (const QString& folder : {work, work + QStringLiteral("/new"), work + QStringLiteral("/old")})
+            if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) return FolderCopyFailure(errno, folder);
     FolderCopyPlan plan;
     for (const QString& d : DataFolderNames()) {
         const QString base = QFileInfo(p.live(d)).isDir() ? p.live(d) : QString();
         const QString over = DataFolderOf(backup, d);
         if (!base.isEmpty() || !over.isEmpty()) plan.mergeTrees(base, over, p.fresh(d));
     }
-    if (!allowed(QStringLiteral("build"))) return FolderCopyFailure(EIO, p.freshRoot());
+    if (!allowed(QStringLiteral("build"))) return FolderCopyFailure(EIO, p.work());
     return plan.run(kImportTitle);
 }
 
@@ -238,9 +286,11 @@ void tellFinishedSwap(DataSwapOutcome::NextStart way)
 
 void tellUnfinishedSwap(const FolderCopyOutcome& out)
 {
-    MsgBox(ComposeMessage({QStringLiteral("前回のデータのインポートが途中で中断されています。"),
-                           QStringLiteral("その続きを実行できませんでした。"), out.path, out.cause,
-                           QStringLiteral("日記のデータが混ざらないよう　起動を中止します。")}),
+    MsgBox(ComposeMessage({QStringLiteral("前回のデータのインポートが最後まで終わっていません。"),
+                           QStringLiteral("続きを実行しようとしましたが、できませんでした。"), out.path, out.cause,
+                           QStringLiteral("日記のデータが混ざらないよう、起動を中止します。"),
+                           QStringLiteral("ディスクの空き容量やファイルの読み書きの許可など、上の原因を確かめてから、"
+                                          "もう一度起動してください。続きはそのときに実行します。")}),
            Msg::OKOnly | Msg::Critical);
 }
 
@@ -285,7 +335,7 @@ DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destinatio
     }
     // From here on the work cannot be cancelled, but it says what it does.
     std::optional<ShownWork> shown(std::in_place, QStringLiteral("コピーしたデータをディスクに書き込んでいます…"));
-    if (!allowed(QStringLiteral("flush")) || !flushShown(p.work())) {
+    if (!allowed(QStringLiteral("flush")) || !flushAllShown(p)) {
         fail(result, EIO, p.work());
         shown.reset();
         discard(p);

@@ -204,10 +204,11 @@ QString FolderSizeGB(const QString& folder)
     return FormatGigabytes(bytes, false);
 }
 
-void GetDriveSpaceGB(const QString& path, QString& total, QString& free, QString& used)
+void GetDriveSpaceGB(const QString& path, QString& total, QString& free, QString& used, DriveSpace* measured)
 {
     const DriveSpace space = services().system->driveSpace(path);
     if (!space.valid) ThrowFileError(ENODEV, path);
+    if (measured) *measured = space;
     total = FormatGigabytes(space.totalBytes, true);
     free = FormatGigabytes(space.freeBytes, true);
     used = FormatGigabytes(space.totalBytes - space.freeBytes, true);
@@ -274,7 +275,7 @@ void LadFileName(QString& path)
     CloseSlot(DiarySlot);
     const auto start = pictureStartFolder();
     if (!start) {
-        ShowSubroutineError(ladPlace(), RoutineError{62, QStringLiteral("ファイルにこれ以上データがありません。")});
+        ShowSubroutineError(ladPlace(), RoutineError{62, QStringLiteral("画像を選ぶ画面が最初に開くフォルダーの記録（MyFileDir.csv）が空か、読めません。")});
         return;
     }
     const QString chosen = services().dialogs->openFile(QApplication::activeWindow(), QString(),

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/Messages.h"
+#include "platform/Services.h"
 
 // A failure of the file system handed to the caller, with the code and text
 // the error box shows for it.
@@ -61,7 +62,8 @@ double GigabytesFromText(const QString& text);
 QString FolderSizeGB(const QString& folder);
 // Total, available and used space of the volume that holds `path`; throws
 // FileRoutineError when there is no such volume.
-void GetDriveSpaceGB(const QString& path, QString& total, QString& free, QString& used);
+void GetDriveSpaceGB(const QString& path, QString& total, QString& free, QString& used,
+                     DriveSpace* measured = nullptr);
 
 // The folder picker: the chosen folder with its trailing "/", empty when the
 // user cancels.

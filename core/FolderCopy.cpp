@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "core/DataSwap.h"
+#include "core/ListFiles.h"
 #include "core/Messages.h"
 #include "core/SingleInstance.h"
 #include "platform/Services.h"
@@ -96,9 +97,10 @@ struct Entry {
     bool folder = false;
 };
 
-// The entries of one folder by name; links are not followed into folders,
-// and sockets, pipes and devices hold no diary data.
-bool listFolder(const QByteArray& folder, QList<Entry>& out, FolderCopyOutcome& failure)
+// The entries of one folder by name; links into folders are followed only
+// where asked (a data folder may be a link to another disk), and sockets,
+// pipes and devices hold no diary data.
+bool listFolder(const QByteArray& folder, QList<Entry>& out, FolderCopyOutcome& failure, bool followFolderLinks)
 {
     DIR* dir = ::opendir(folder.constData());
     if (!dir) return failWith(failure, errno, folder);
@@ -111,6 +113,10 @@ bool listFolder(const QByteArray& folder, QList<Entry>& out, FolderCopyOutcome& 
             struct stat st;
             if (::lstat(under(folder, name).constData(), &st) == 0)
                 type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : 0;
+        }
+        if (type == DT_LNK && followFolderLinks) {
+            struct stat st;
+            if (::stat(under(folder, name).constData(), &st) == 0 && S_ISDIR(st.st_mode)) type = DT_DIR;
         }
         if (type == DT_DIR || type == DT_REG || type == DT_LNK) out.append({name, type == DT_DIR});
         errno = 0;
@@ -127,7 +133,7 @@ bool walk(const QByteArray& root, const QByteArray& relative, const QList<QByteA
           QList<QByteArray>& folders, QList<QByteArray>& files, FolderCopyOutcome& failure)
 {
     QList<Entry> entries;
-    if (!listFolder(under(root, relative), entries, failure)) return false;
+    if (!listFolder(under(root, relative), entries, failure, relative.isEmpty())) return false;
     for (const Entry& e : entries) {
         if (relative.isEmpty() && leaveOut.contains(e.name)) continue;
         const QByteArray path = relative.isEmpty() ? e.name : relative + '/' + e.name;
@@ -208,12 +214,39 @@ bool copyFileTo(const QByteArray& from, const QByteArray& to, FolderCopyOutcome&
     return ok || failWith(out, error, to);
 }
 
-bool linkFileTo(const QByteArray& from, const QByteArray& to, FolderCopyOutcome& out)
+bool& hardLinksAvailable()
 {
-    if (::link(from.constData(), to.constData()) == 0) return true;
-    if (errno == EXDEV || errno == EPERM || errno == EMLINK || errno == EOPNOTSUPP || errno == ENOSYS)
-        return copyFileTo(from, to, out);
-    return failWith(out, errno, to);
+    static bool available = true;
+    return available;
+}
+
+// 0, or the reason the link was not made.
+int linkFile(const QByteArray& from, const QByteArray& to)
+{
+    if (!hardLinksAvailable()) return EPERM;
+    return ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+// The reasons of a file system that has no hard links at all.
+bool noLinksHere(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Never over a file that is there already.
+int renameFile(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    struct stat st;
+    if (::lstat(to.constData(), &st) == 0) return EEXIST;
+    return std::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+bool present(const QByteArray& path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0;
 }
 
 bool makeFolder(const QByteArray& path, FolderCopyOutcome& out)
@@ -248,10 +281,23 @@ void FolderCopyPlan::copyTree(const QString& source, const QString& target, cons
     add(QString(), source, target, leaveOut);
 }
 
-void FolderCopyPlan::mergeTrees(const QString& base, const QString& over, const QString& target)
+void FolderCopyPlan::mergeTrees(const QString& base, const QString& over, const QString& target,
+                                const QStringList& leaveOut)
 {
-    add(base, over, target, {});
+    add(base, over, target, leaveOut);
 }
+
+namespace {
+
+// The path or a folder above it is one of `files`.
+bool belowAFile(const QByteArray& path, const QSet<QByteArray>& files)
+{
+    for (qsizetype slash = path.indexOf('/'); slash >= 0; slash = path.indexOf('/', slash + 1))
+        if (files.contains(path.left(slash))) return true;
+    return files.contains(path);
+}
+
+}  // namespace
 
 void FolderCopyPlan::add(const QString& base, const QString& over, const QString& target, const QStringList& leaveOut)
 {
@@ -262,19 +308,65 @@ void FolderCopyPlan::add(const QString& base, const QString& over, const QString
     for (const QString& name : leaveOut) left << native(name);
     QList<QByteArray> overFolders, overFiles, baseFolders, baseFiles;
     if (!over.isEmpty() && !walk(from, {}, left, overFolders, overFiles, listing_)) return;
-    if (!base.isEmpty() && !walk(kept, {}, {}, baseFolders, baseFiles, listing_)) return;
+    if (!base.isEmpty() && !walk(kept, {}, left, baseFolders, baseFiles, listing_)) return;
+    const QSet<QByteArray> replaced(overFiles.begin(), overFiles.end());
+    const QSet<QByteArray> overFolderSet(overFolders.begin(), overFolders.end());
     QSet<QByteArray> folders{to};
     folders_ << to;
-    for (const QList<QByteArray>* list : {&baseFolders, &overFolders})
-        for (const QByteArray& f : *list)
-            if (!folders.contains(under(to, f))) {
-                folders.insert(under(to, f));
-                folders_ << under(to, f);
-            }
-    const QSet<QByteArray> replaced(overFiles.begin(), overFiles.end());
+    auto addFolder = [&](const QByteArray& f) {
+        if (folders.contains(under(to, f))) return;
+        folders.insert(under(to, f));
+        folders_ << under(to, f);
+    };
+    for (const QByteArray& f : baseFolders)
+        if (!belowAFile(f, replaced)) addFolder(f);
+    for (const QByteArray& f : overFolders) addFolder(f);
     for (const QByteArray& f : baseFiles)
-        if (!replaced.contains(f)) files_.append({under(kept, f), under(to, f), true});
+        if (!belowAFile(f, replaced) && !overFolderSet.contains(f)) files_.append({under(kept, f), under(to, f), true});
     for (const QByteArray& f : overFiles) files_.append({under(from, f), under(to, f), false});
+}
+
+qint64 FolderCopyPlan::bytesNeeded(qint64 blockBytes) const
+{
+    const qint64 block = std::max<qint64>(blockBytes, 1);
+    qint64 bytes = qint64(folders_.size()) * block;
+    for (const FileStep& step : files_) {
+        struct stat st;
+        if (step.link || ::stat(step.from.constData(), &st) != 0) continue;
+        bytes += (qint64(st.st_size) + block - 1) / block * block;
+    }
+    return bytes;
+}
+
+// The moves of the files only in the base, from step `from` on, written
+// before the first of them is made: pairs of paths, each ended by NUL.
+bool FolderCopyPlan::writeMoveJournal(qsizetype from, FolderCopyOutcome& out) const
+{
+    QByteArray bytes;
+    for (qsizetype i = from; i < files_.size(); ++i)
+        if (files_[i].link) bytes += files_[i].from + '\0' + files_[i].to + '\0';
+    QString reason;
+    if (!WriteWholeFile(journal_, bytes, &reason)) {
+        out = {FolderCopyResult::Failed, journal_, FileErrorReason(reason)};
+        return false;
+    }
+    return FlushVolume(QFileInfo(journal_).absolutePath()) || failWith(out, EIO, native(journal_));
+}
+
+// A file only in the base: linked, else moved under the journal or copied.
+bool FolderCopyPlan::placeBaseFile(qsizetype i, bool& moving, FolderCopyOutcome& out) const
+{
+    const FileStep& step = files_[i];
+    const int error = moving ? EPERM : linkFile(step.from, step.to);
+    if (error == 0) return true;
+    if (noLinksHere(error) && !journal_.isEmpty()) {
+        if (!moving && !writeMoveJournal(i, out)) return false;
+        moving = true;
+        const int moved = renameFile(step.from, step.to);
+        return moved == 0 || failWith(out, moved, step.from);
+    }
+    if (noLinksHere(error) || error == EXDEV || error == EMLINK) return copyFileTo(step.from, step.to, out);
+    return failWith(out, error, step.to);
 }
 
 FolderCopyOutcome FolderCopyPlan::run(const QString& title)
@@ -287,9 +379,11 @@ FolderCopyOutcome FolderCopyPlan::run(const QString& title)
         if (!makeFolder(folder, out)) return out;
     ProgressService& window = CopyProgress();
     window.begin(title, int(files_.size()));
+    bool moving = false;
     for (qsizetype i = 0; i < files_.size(); ++i) {
         const FileStep& step = files_[i];
-        if (!(step.link ? linkFileTo(step.from, step.to, out) : copyFileTo(step.from, step.to, out))) break;
+        const bool ok = step.link ? placeBaseFile(i, moving, out) : copyFileTo(step.from, step.to, out);
+        if (!ok) break;
         if (!window.advance(int(i + 1), shown(step.to.mid(step.to.lastIndexOf('/') + 1)))) {
             out.result = FolderCopyResult::Cancelled;
             break;
@@ -297,6 +391,28 @@ FolderCopyOutcome FolderCopyPlan::run(const QString& title)
     }
     window.end();
     return out;
+}
+
+FolderCopyOutcome UndoJournalledMoves(const QString& journal)
+{
+    QFile file(journal);
+    if (!file.exists()) return {};
+    if (!file.open(QIODevice::ReadOnly)) return FolderCopyFailure(EACCES, journal);
+    const QList<QByteArray> paths = file.readAll().split('\0');
+    file.close();
+    FolderCopyOutcome out;
+    for (qsizetype i = 0; i + 1 < paths.size(); i += 2) {
+        const QByteArray &from = paths[i], &to = paths[i + 1];
+        if (!present(to) || present(from)) continue;
+        if (const int error = renameFile(to, from); error != 0 && out.done()) out = FolderCopyFailure(error, shown(to));
+    }
+    if (out.done() && !file.remove()) out = FolderCopyFailure(EACCES, journal);
+    return out;
+}
+
+void SetHardLinksAvailable(bool available)
+{
+    hardLinksAvailable() = available;
 }
 
 QString ResolvedPath(const QString& path)

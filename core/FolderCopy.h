@@ -35,9 +35,22 @@ public:
     void copyTree(const QString& source, const QString& target, const QStringList& leaveOut = {});
     // `target` as `base` overlaid with `over`: the files of `over` are
     // copied, those only in `base` hard-linked (copied where the file system
-    // has no links). Either folder may be empty, for none.
-    void mergeTrees(const QString& base, const QString& over, const QString& target);
+    // has no links). An entry of `over` also takes the place of a folder or
+    // file of `base` of another kind. Either folder may be empty, for none;
+    // `leaveOut` as for copyTree, on both sides.
+    void mergeTrees(const QString& base, const QString& over, const QString& target,
+                    const QStringList& leaveOut = {});
+    // Where the file system has no hard links, the files only in `base` are
+    // moved into `target` instead of copied, once the list of moves is in
+    // `journal`; UndoJournalledMoves puts them back.
+    void moveWhereNoLinks(const QString& journal) { journal_ = journal; }
     qsizetype fileCount() const { return files_.size(); }
+    // The space the run takes on a volume of that block size: each copied
+    // file rounded up to whole blocks, a block for each folder; linked and
+    // moved files take none.
+    qint64 bytesNeeded(qint64 blockBytes) const;
+    // A folder that could not be listed; done when all could.
+    const FolderCopyOutcome& listing() const { return listing_; }
     // Makes the folders, then the files, where none may exist yet; stops at
     // the first failure (a folder that could not be listed included) or when
     // the user cancels.
@@ -50,10 +63,20 @@ private:
         QByteArray from, to;
         bool link = false;
     };
+    bool writeMoveJournal(qsizetype from, FolderCopyOutcome& out) const;
+    bool placeBaseFile(qsizetype i, bool& moving, FolderCopyOutcome& out) const;
     QList<QByteArray> folders_;
     QList<FileStep> files_;
     FolderCopyOutcome listing_;
+    QString journal_;
 };
+
+// Moves back the files a cut-short run moved, each only where its old
+// place is free again, and removes the journal once all are back; a
+// failure names the file that could not go back, and keeps the journal.
+FolderCopyOutcome UndoJournalledMoves(const QString& journal);
+// Tests: the file systems as ones without hard links (exFAT, FAT32).
+void SetHardLinksAvailable(bool available);
 
 // The absolute path without "." and "..", and with its links resolved as
 // far as it exists, so that two spellings of one folder compare equal.

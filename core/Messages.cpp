@@ -56,8 +56,8 @@ const ErrorClass kErrorClasses[] = {
     {ENOSPC, 61, "ディスクの空き容量が足りません。"},
     {EDQUOT, 61, "ディスクの空き容量が足りません。"},
     {EFBIG, 61, "ファイルが大きすぎて、保存先に書き込めません。"},
-    {EACCES, 70, "アクセスする権限がありません。"},
-    {EPERM, 70, "アクセスする権限がありません。"},
+    {EACCES, 70, "ファイルやフォルダーの読み書きが許可されていません。"},
+    {EPERM, 70, "ファイルやフォルダーの読み書きが許可されていません。"},
     {EROFS, 70, "読み取り専用の場所なので、書き込めません。"},
     {EBUSY, 70, "ファイルまたはフォルダーがほかのプログラムに使われています。", true},
     {ETXTBSY, 70, "実行中のプログラムのファイルなので、書き換えられません。", true},
@@ -165,13 +165,18 @@ QString FileErrorReason(const QString& systemText, int errnoValue)
         if (system.compare(SystemErrorText(errnoValue), Qt::CaseInsensitive) == 0) return line;
         return line + QLatin1Char('\r') + system;
     }
-    if (system.isEmpty()) return QStringLiteral("原因のわからないエラーが発生しました。");
+    if (system.isEmpty()) return QStringLiteral("原因のわからないエラーです。");
     return QStringLiteral("システムから次のエラーが報告されました。") + QLatin1Char('\r') + system;
 }
 
 QString FileErrorReason(const RoutineError& error)
 {
     return FileErrorReason(error.description, error.systemError);
+}
+
+QString SaveAgainAdvice()
+{
+    return QStringLiteral("入力した内容は画面に残っています。ディスクの空き容量や保存先を確かめてから、もう一度保存してください。");
 }
 
 namespace {

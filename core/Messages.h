@@ -42,6 +42,10 @@ RoutineError RoutineErrorFromText(const QString& systemText, const QString& path
 QString FileErrorReason(const QString& systemText, int errnoValue = 0);
 QString FileErrorReason(const RoutineError& error);
 
+// The last line of a failed save's box, where what was typed is still on
+// the screen to be saved again.
+QString SaveAgainAdvice();
+
 // The error box of the file routines; returns when the user closes it. The
 // code's own cause and remedy are shown only where they describe the
 // condition met; otherwise its Japanese line, and the path below it.

@@ -155,7 +155,7 @@ QStringList loadFromFile()
     QStringList problems;
     const int present = qMin(gUserSettingRecCount, 17);
     if (present < 17)
-        problems << QStringLiteral("ファイルが途中で切れています（17 件のうち %1 件しか読めません）。").arg(present);
+        problems << QStringLiteral("ファイルが途中で切れています（17件のうち%1件しか読めません）。").arg(present);
     QStringList badRows;
     for (int r = 1; r <= 17; ++r) {
         grid().setText(r, kColRowNo, QString::number(r));

@@ -80,14 +80,13 @@ QString reasonOf(const CommitResult& failed)
 
 QStringList notSavedLines(const CommitResult& failed)
 {
-    return {QStringLiteral("日記を保存できませんでした。"), failed.failedPath, reasonOf(failed),
-            QStringLiteral("入力した内容はまだ保存されていません。")};
+    return {QStringLiteral("日記を保存できませんでした。"), failed.failedPath, reasonOf(failed), SaveAgainAdvice()};
 }
 
 // The rich text holds the entry, only its plain-text copy is behind.
 void tellPlainTextBehind(const CommitResult& failed)
 {
-    MsgBox(ComposeMessage({QStringLiteral("日記は保存しましたが、一覧と検索に使う文字のファイルを保存できませんでした。"),
+    MsgBox(ComposeMessage({QStringLiteral("日記は保存しましたが、文字だけを写したファイル（.txt）を保存できませんでした。"),
                            failed.failedPath, reasonOf(failed),
                            QStringLiteral("このファイルは次の起動時に日記から作り直します。")}),
            Msg::Exclamation);

@@ -65,7 +65,7 @@ bool SaveTemplateText()
     if (!result) {
         palette.Label1->hide();
         MsgBox(ComposeMessage({QStringLiteral("日記のネタを保存できませんでした。"), path, FileErrorReason(result.error),
-                               QStringLiteral("入力した内容はまだ保存されていません。")}),
+                               SaveAgainAdvice()}),
                Msg::Exclamation);
     }
     return result.ok;

@@ -106,11 +106,11 @@ bool BackupTaskRunning()
     return gBackupTaskRunning;
 }
 
-std::optional<double> FreeGigabytesOf(const QString& path)
+std::optional<double> FreeGigabytesOf(const QString& path, DriveSpace* measured)
 {
     try {
         QString total, free, used;
-        GetDriveSpaceGB(path, total, free, used);
+        GetDriveSpaceGB(path, total, free, used, measured);
         return GigabytesFromText(free);
     } catch (const FileRoutineError& e) {
         tellUnmeasured(path + QStringLiteral(" の空き容量を調べられませんでした。"), e);
@@ -144,10 +144,11 @@ void TellCancelledPicker()
     gMsgAnswer = MsgBox(QStringLiteral("キャンセルが押されたので処理を中止します。"), Msg::OKOnly);
 }
 
-void RefuseOverlap(const QString& what, const QString& direction)
+void RefuseOverlap(const QString& task, const QString& label, const QString& folder, const QString& remedy)
 {
-    AskLines({what, QStringLiteral("このアプリのフォルダー ") + ProgramFolder() + QStringLiteral(" と重なっています。"),
-              direction, QStringLiteral("処理を中止します。")},
+    AskLines({label + QStringLiteral("とこのアプリのフォルダーは、一方が他方の中にあるため、") + task +
+                  QStringLiteral("できません。"),
+              label + QStringLiteral("： ") + folder, QStringLiteral("このアプリのフォルダー： ") + ProgramFolder(), remedy},
              Msg::OKOnly | Msg::Exclamation);
 }
 
@@ -160,6 +161,21 @@ void TellCopyNotDone(const FolderCopyOutcome& out, const QString& task, const QS
     AskLines({task + QStringLiteral("中にエラーが発生しました。"), out.path, out.cause,
               task + QStringLiteral("は完了していません。"), kept},
              Msg::OKOnly | Msg::Critical);
+}
+
+QString OlderCopyState(const BackupWriteOutcome& out)
+{
+    if (!out.olderFilesLeftAside) return QStringLiteral("エクスポート先の以前のデータは変更していません。");
+    return QStringLiteral("以前のデータの一部は ") + BackupCopyName() +
+           QStringLiteral("_作成中 に残っています。次回のエクスポートの開始時に元に戻します。");
+}
+
+bool MendCutShortExport(const QString& destination)
+{
+    const BackupWriteOutcome left = ClearBackupLeftovers(destination);
+    if (left.done()) return true;
+    TellCopyNotDone(left, QStringLiteral("前回のエクスポートの後片付け"), OlderCopyState(left));
+    return false;
 }
 
 void ShowDriveLabel(QLabel* label, const QString& text)

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/FolderCopy.h"
+#include "platform/Services.h"
 
 class QLabel;
 
@@ -22,9 +23,20 @@ bool WriteBackupRecord(const QString& destination);
 // is damaged.
 QString LastBackupDestination();
 
-// Writes the program folder into <destination>/トワツヅリ: into a folder
-// beside it first, which replaces an older copy only once it is complete.
-FolderCopyOutcome WriteBackupFolder(const QString& destination);
+struct BackupWriteOutcome : FolderCopyOutcome {
+    // Files of the older copy are still in the staging folder, where the
+    // next export to that place puts them back first.
+    bool olderFilesLeftAside = false;
+};
+// Writes the program folder into <destination>/トワツヅリ, merged with an
+// older copy there: into a folder beside it first, which takes the older
+// copy's place only once it is complete.
+BackupWriteOutcome WriteBackupFolder(const QString& destination);
+// What a cut-short export left in <destination>: the older copy made whole
+// again, the staging folder removed.
+BackupWriteOutcome ClearBackupLeftovers(const QString& destination);
+// The space WriteBackupFolder takes on a drive of that block size.
+FolderCopyOutcome BackupSpaceNeeded(const QString& destination, qint64 blockBytes, qint64& bytes);
 // A backup copy's own folder: ".../トワツヅリバックアップ/トワツヅリ/" that
 // holds DataCabinet/; the first only looks at the name.
 bool HasBackupCopyName(const QString& folder);
@@ -37,15 +49,22 @@ bool IsBackupCopyFolder(const QString& folder);
 void RunBackupTask(void (*task)());
 bool BackupTaskRunning();
 // The size texts' numbers; nothing after a message when they cannot be had.
-std::optional<double> FreeGigabytesOf(const QString& path);
+// `measured`, when given, receives the exact figures.
+std::optional<double> FreeGigabytesOf(const QString& path, DriveSpace* measured = nullptr);
 std::optional<double> FolderGigabytesOf(const QString& folder);
 // A number of gigabytes as the messages show it ("1,234.50").
 QString GigabyteText(double gigabytes);
 // The answer of a composed question.
 int AskLines(const QStringList& lines, int style);
 void TellCancelledPicker();
-// `what` ("エクスポート先 …", "選択された …") overlaps the program folder.
-void RefuseOverlap(const QString& what, const QString& direction);
+// The folder of `task` ("エクスポート", "インポート"), shown as `label`, lies
+// inside the program folder or holds it; `remedy` says what to pick instead.
+void RefuseOverlap(const QString& task, const QString& label, const QString& folder, const QString& remedy);
 // A copy that failed or was cancelled; `kept` says what was left unchanged.
 void TellCopyNotDone(const FolderCopyOutcome& out, const QString& task, const QString& kept);
+// What the export left unchanged, for the message of a copy not done.
+QString OlderCopyState(const BackupWriteOutcome& out);
+// ClearBackupLeftovers, with a message when the older copy cannot be made
+// whole: a copy is neither measured, written over nor read before.
+bool MendCutShortExport(const QString& destination);
 void ShowDriveLabel(QLabel* label, const QString& text);

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <cerrno>
+#include <algorithm>
 
 #include "core/AppWindows.h"
 #include "core/FileRoutines.h"
@@ -41,29 +41,10 @@ bool mayReplaceOlderCopy(const QString& destination)
     const QString copy = destination + BackupCopyName() + QLatin1Char('/');
     if (!QFileInfo(copy).isDir()) return true;
     return AskLines({copy + QStringLiteral(" には"), QStringLiteral("以前のバックアップがあります。"),
-                     QStringLiteral("新しいバックアップが完成した時点で置き換えます。"),
+                     QStringLiteral("同じ名前のファイルは　新しいバックアップが完成した時点で置き換えます。"),
+                     QStringLiteral("以前のバックアップにだけあるファイルは　そのまま残ります。"),
                      QStringLiteral("続けますか？")},
                     Msg::YesNo | Msg::Question) == Msg::Yes;
-}
-
-// The complete staging folder takes the place of the copy: swapped with an
-// older copy in one step where the file system can, else through a third
-// name that the next export puts back should it be left over.
-FolderCopyOutcome putInPlace(const QString& staging, const QString& target, const QString& previous)
-{
-    if (!QFileInfo::exists(target)) return MoveFolder(staging, target);
-    if (const auto exchanged = ExchangeFolders(staging, target)) {
-        if (exchanged->done()) QDir(staging).removeRecursively();
-        return *exchanged;
-    }
-    if (FolderCopyOutcome aside = MoveFolder(target, previous); !aside.done()) return aside;
-    const FolderCopyOutcome moved = MoveFolder(staging, target);
-    if (!moved.done()) {
-        MoveFolder(previous, target);
-        return moved;
-    }
-    QDir(previous).removeRecursively();
-    return moved;
 }
 
 // Steps 5 to 8: the place, the measurements and the questions; `free` is
@@ -71,19 +52,28 @@ FolderCopyOutcome putInPlace(const QString& staging, const QString& target, cons
 bool askToExport(const QString& chosen, const QString& destination, double& free)
 {
     if (FoldersOverlap(destination, ProgramFolder())) {
-        RefuseOverlap(QStringLiteral("エクスポート先 ") + destination + QStringLiteral(" は"),
-                      QStringLiteral("このアプリのフォルダーの中や上にはエクスポートできません。"));
+        RefuseOverlap(QStringLiteral("エクスポート"), QStringLiteral("エクスポート先"), destination,
+                      QStringLiteral("このアプリのフォルダーの外にある保存先を選んで、もう一度エクスポートしてください。"));
         return false;
     }
-    const auto measured = FreeGigabytesOf(chosen);
+    if (!MendCutShortExport(destination)) return false;
+    DriveSpace drive;
+    const auto measured = FreeGigabytesOf(chosen, &drive);
     if (!measured) return false;
     free = *measured;
-    const auto size = FolderGigabytesOf(ProgramFolder());
-    if (!size) return false;
+    qint64 needed = 0;
+    if (const FolderCopyOutcome listed = BackupSpaceNeeded(destination, drive.blockBytes, needed); !listed.done()) {
+        AskLines({listed.path + QStringLiteral(" のデータ量を調べられませんでした。"), listed.cause,
+                  QStringLiteral("処理を中止します。")},
+                 Msg::OKOnly | Msg::Critical);
+        return false;
+    }
+    const QString size = FormatGigabytes(double(needed), true);
     const QStringList facts = {chosen + QStringLiteral(" が選択されました。"),
-                               QStringLiteral("転送するデータは　約　") + GigabyteText(*size) + QStringLiteral("GB です。"),
+                               QStringLiteral("転送するデータは　約　") + size + QStringLiteral("GB です。"),
                                QStringLiteral("選択されたデバイスの空容量は　") + GigabyteText(free) + QStringLiteral("GB です。")};
-    if (free - *size < 0) {
+    // Byte for byte: the rounded figures could let a copy through that does not fit.
+    if (drive.freeBytes < double(needed)) {
         AskLines(facts + QStringList{QStringLiteral("このデバイスでは容量が足りないので　エクスポート出来ません。"),
                                      QStringLiteral("処理を中止します。")},
                  Msg::OKOnly | Msg::Critical);
@@ -107,40 +97,18 @@ bool copyOut(Form3& hub, const QString& chosen, const QString& destination, doub
     }
     hub.Label4->setText(destination);
     if (!mayReplaceOlderCopy(destination)) return false;
-    const FolderCopyOutcome out = WriteBackupFolder(destination);
+    const BackupWriteOutcome out = WriteBackupFolder(destination);
     if (!out.done()) {
-        TellCopyNotDone(out, QStringLiteral("エクスポート"), QStringLiteral("エクスポート先の以前のデータは変更していません。"));
+        TellCopyNotDone(out, QStringLiteral("エクスポート"), OlderCopyState(out));
         return false;
     }
-    const double moved = free - FreeGigabytesOf(chosen).value_or(free);
+    // Files replaced by smaller ones give space back.
+    const double moved = std::max(0.0, free - FreeGigabytesOf(chosen).value_or(free));
     AskLines({QStringLiteral("選択された　") + destination + QStringLiteral(" へ"),
               QStringLiteral("エクスポートデータ　") + GigabyteText(moved) + QStringLiteral("GB の転送を実行しました。")},
              Msg::OKOnly | Msg::Question);
     return true;
 }
-
-}  // namespace
-
-FolderCopyOutcome WriteBackupFolder(const QString& destination)
-{
-    const QDir folder(destination);
-    const QString target = folder.filePath(BackupCopyName());
-    const QString staging = folder.filePath(BackupCopyName() + QStringLiteral("_作成中"));
-    const QString previous = folder.filePath(BackupCopyName() + QStringLiteral("_以前"));
-    // An export cut short between its two renames left the older copy aside.
-    if (!QFileInfo::exists(target) && QFileInfo(previous).isDir()) MoveFolder(previous, target);
-    QDir(staging).removeRecursively();
-    const bool replacing = QFileInfo::exists(target);
-    FolderCopyOutcome out = CopyAppFolderTo(staging);
-    // An older copy is given up only for one that is on the disk, not just in
-    // the system's caches, so that a power cut cannot leave neither.
-    if (out.done() && replacing && !FlushVolume(staging)) out = FolderCopyFailure(EIO, staging);
-    if (out.done()) out = putInPlace(staging, target, previous);
-    if (!out.done()) QDir(staging).removeRecursively();
-    return out;
-}
-
-namespace {
 
 void exportOnce()
 {

@@ -1,6 +1,8 @@
 // Backup import: a backup copy's data brought back into the program folder.
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <algorithm>
 
 #include "core/AppWindows.h"
 #include "core/DataSwap.h"
@@ -127,7 +129,8 @@ ImportEnd copyIn(const QString& chosen, double free)
     CloseAllSlots();
     const DataSwapOutcome out = ShellCopyFolder(chosen, ProgramFolder());
     if (!out.done()) return tellImportNotDone(out);
-    const double moved = free - FreeGigabytesOf(ProgramFolder()).value_or(free);
+    // Files replaced by smaller ones give space back.
+    const double moved = std::max(0.0, free - FreeGigabytesOf(ProgramFolder()).value_or(free));
     QStringList report = {QStringLiteral("選択された　") + chosen + QStringLiteral("から"),
                           QStringLiteral("インポートデータ　") + GigabyteText(moved) + QStringLiteral("GB の転送を実行しました。")};
     if (moved < 0.02) report << QStringLiteral("上書きされた場合、転送による容量増加はありません。");
@@ -141,10 +144,12 @@ void importOnce()
     const QString chosen = pickBackupCopy();
     if (chosen.isEmpty()) return;
     if (FoldersOverlap(chosen, ProgramFolder())) {
-        RefuseOverlap(QStringLiteral("選択された ") + chosen + QStringLiteral(" は"),
-                      QStringLiteral("このアプリのフォルダーの中や上からはインポートできません。"));
+        RefuseOverlap(QStringLiteral("インポート"), QStringLiteral("選んだフォルダー"), chosen,
+                      QStringLiteral("このアプリのフォルダーの外にあるバックアップを選んで、もう一度インポートしてください。"));
         return;
     }
+    // A cut-short export may have moved files of this copy aside.
+    if (!MendCutShortExport(QFileInfo(QDir::cleanPath(chosen)).absolutePath())) return;
     ShowDriveLabel(hub.Label5, chosen);
     double free = 0;
     ImportEnd end = askToImport(chosen, free);

@@ -45,7 +45,7 @@ QPushButton* button(QWidget* parent, const QString& caption, int left, int top, 
 
 void showSaveFailure(const QString& path, const QString& reason)
 {
-    MsgBox(ComposeMessage({QStringLiteral("家族記念日を保存できませんでした。"), path, reason}),
+    MsgBox(ComposeMessage({QStringLiteral("家族記念日を保存できませんでした。"), path, reason, SaveAgainAdvice()}),
            Msg::OKOnly | Msg::Critical);
 }
 
@@ -67,6 +67,11 @@ Form4::Form4()
     Frame1 = new QGroupBox(QStringLiteral("日付入力"), this);
     PlaceTwips(Frame1, 6600, 1300, 3600, 2700);
     Frame1->setAutoFillBackground(true);  // the panel lies over the grid
+    // Its outline takes the caption in too, so that the caption cannot seem
+    // to run on from the cell it covers.
+    Frame1->setStyleSheet(QStringLiteral("QGroupBox { background-color: palette(window); border: 1px solid #7a7a7a; margin-top: 0px;"
+                                         " padding-top: 20px; }"
+                                         " QGroupBox::title { subcontrol-origin: padding; left: 8px; top: 3px; }"));
     for (int i = 1; i <= 3; ++i) {
         Combo1[i] = new QComboBox(Frame1);
         Combo1[i]->setEditable(true);

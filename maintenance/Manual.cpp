@@ -10,9 +10,10 @@
 
 namespace {
 
-// The code the failure line reports when no program could open the file
-// (the shell's "no application is associated").
-constexpr int kNoOpenerResult = 31;
+void tellNotOpened(const QString& manual, int code)
+{
+    MsgBox(manual + QStringLiteral(" にアクセスができませんでした。   Res=") + QString::number(code), Msg::OKOnly);
+}
 
 }  // namespace
 
@@ -43,11 +44,10 @@ void Form3::Command13_Click()
                             Msg::OKOnly | Msg::Exclamation);
         return;
     }
-    const bool opened = services().shell->open(QUrl::fromLocalFile(manual));
+    const bool opened =
+        services().shell->openFile(manual, this, [manual](int code) { tellNotOpened(manual, code); });
     DoEvents();
-    if (!opened)
-        MsgBox(manual + QStringLiteral(" にアクセスができませんでした。   Res=") + QString::number(kNoOpenerResult),
-               Msg::OKOnly);
+    if (!opened) tellNotOpened(manual, ShellCode::NoProgram);
 }
 
 QPixmap HelpButtonPicture()

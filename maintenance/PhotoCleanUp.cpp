@@ -237,7 +237,7 @@ void reportDeletion(const Deletion& d)
     MsgBox(ComposeMessage({done,
                            QString::number(d.failed.size()) + QStringLiteral("件の画像は削除できませんでした。"),
                            d.failed.size() > 1 ? d.failed.first() + QStringLiteral(" ほか") : d.failed.first(),
-                           QStringLiteral("ファイルの権限や、ほかのアプリで使用中でないかを確認して下さい。")}),
+                           QStringLiteral("ファイルの読み書きが許可されているか、ほかのアプリで使われていないかを確かめてください。")}),
            Msg::OKOnly | Msg::Exclamation);
 }
 

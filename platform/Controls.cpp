@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 
 #include "platform/Twips.h"
 
@@ -99,6 +100,66 @@ QFont FontFittingText(QFont font, const QString& text, const QSize& box, bool wr
     };
     while (!fits(font) && font.pointSizeF() - kStep >= kSmallestPoints) font.setPointSizeF(font.pointSizeF() - kStep);
     return font;
+}
+
+namespace {
+
+bool endsPhrase(QChar c)
+{
+    static const QString marks = QStringLiteral("。、，．！？」）　 ");
+    return marks.contains(c);
+}
+
+bool isHiragana(QChar c)
+{
+    return c.unicode() >= 0x3041 && c.unicode() <= 0x309F;
+}
+
+bool startsWord(QChar c)
+{
+    const char16_t u = c.unicode();
+    const bool kanji = u >= 0x4E00 && u <= 0x9FFF;
+    const bool katakana = u >= 0x30A1 && u <= 0x30FA;
+    return kanji || katakana || (c.isLetterOrNumber() && u < 0x3000) || u == 0x300C || u == 0xFF08;
+}
+
+// The longest start of `text` that fits, ending at a phrase's end; 0 when none.
+qsizetype phraseBreak(const QString& text, const QFontMetrics& metrics, int width)
+{
+    qsizetype atMark = 0, atWord = 0;
+    for (qsizetype i = 1; i < text.size() && metrics.horizontalAdvance(text.left(i)) <= width; ++i) {
+        if (endsPhrase(text[i - 1])) atMark = i;
+        else if (isHiragana(text[i - 1]) && startsWord(text[i])) atWord = i;
+    }
+    return atMark ? atMark : atWord;
+}
+
+}  // namespace
+
+QString BreakAtPhrases(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines;
+    QString rest = text;
+    while (metrics.horizontalAdvance(rest) > width) {
+        const qsizetype at = phraseBreak(rest, metrics, width);
+        if (at == 0) return text;
+        lines << rest.left(at);
+        rest = rest.mid(at);
+    }
+    if (lines.isEmpty()) return text;
+    lines << rest;
+    return lines.join(QLatin1Char('\n'));
+}
+
+void PhraseWrapLabel::paintEvent(QPaintEvent* event)
+{
+    const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const QString shown = BreakAtPhrases(text(), fontMetrics(), box.width());
+    const int flags = int(alignment()) | Qt::TextWordWrap;
+    if (shown == text() || fontMetrics().boundingRect(box, flags, shown).height() > box.height())
+        return QLabel::paintEvent(event);
+    QPainter p(this);
+    style()->drawItemText(&p, box, flags, palette(), isEnabled(), shown, foregroundRole());
 }
 
 void FitTextToLabel(QLabel* label, double designPoints)

@@ -2,6 +2,7 @@
 // Small controls of the window code: a frame shape drawn over other controls,
 // a picture box, and placement in twips.
 #include <QColor>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
@@ -25,6 +26,19 @@ QFont FontFittingText(QFont font, const QString& text, const QSize& box, bool wr
 // Gives the label its design font size, or the largest smaller one at which
 // its text shows whole.
 void FitTextToLabel(QLabel* label, double designPoints);
+// The text with a line break wherever it would pass `width`: after a full
+// stop, comma or blank where one fits, else where a run of hiragana ends, so
+// that no word is cut in two. Unchanged when it fits, or where no such place
+// fits (the label's own wrapping then takes over).
+QString BreakAtPhrases(const QString& text, const QFontMetrics& metrics, int width);
+// A word-wrapped label that breaks its lines only between phrases.
+class PhraseWrapLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 // A notice box of the diary's pages: bold "ＭＳ Ｐゴシック" 15.75 pt on
 // RGB(0, 192, 192), hidden until a notice shows and then in front.
 QLabel* NewNoticeBox(QWidget* parent);

@@ -13,9 +13,12 @@
 #include <QLockFile>
 #include <QSysInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QStorageInfo>
+#include <algorithm>
 #include <QTimer>
 
 #include <cerrno>
@@ -102,6 +105,29 @@ private:
 class RealShell : public ShellService {
 public:
     bool open(const QUrl& target) override { return QDesktopServices::openUrl(target); }
+    // The opener is watched to its end, since it may start well and then find
+    // no viewer. It has no parent: a viewer that it keeps in front must
+    // outlive the diary rather than be stopped with it.
+    bool openFile(const QString& path, QObject* context, std::function<void(int)> failed) override
+    {
+        const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (opener.isEmpty()) return open(QUrl::fromLocalFile(path));
+        auto* process = new QProcess;
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->setStandardInputFile(QProcess::nullDevice());
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        QObject::connect(process, &QProcess::finished, context,
+                         [failed = std::move(failed)](int exitCode, QProcess::ExitStatus status) {
+                             if (status == QProcess::NormalExit && exitCode == 0) return;
+                             // xdg-open's 2: the file does not exist; the rest: nothing could show it.
+                             failed(status == QProcess::NormalExit && exitCode == 2 ? ShellCode::FileNotFound
+                                                                                   : ShellCode::NoProgram);
+                         });
+        process->start(opener, {path});
+        if (process->waitForStarted()) return true;
+        delete process;
+        return false;
+    }
 };
 
 class RealDialogs : public DialogService {
@@ -142,7 +168,7 @@ public:
     {
         QStorageInfo info(path);
         if (!info.isValid() || !info.isReady()) return {};
-        return {double(info.bytesTotal()), double(info.bytesAvailable()), true};
+        return {double(info.bytesTotal()), double(info.bytesAvailable()), true, std::max(info.blockSize(), 1)};
     }
 };
 
@@ -269,11 +295,16 @@ void InstallRealServices()
     s.messageBox = std::make_unique<RealMessageBox>();
     s.wait = std::make_unique<RealWait>();
     s.random = std::make_unique<RealRandom>();
-    s.shell = std::make_unique<RealShell>();
+    s.shell = MakeRealShellService();
     s.dialogs = std::make_unique<RealDialogs>();
     s.system = std::make_unique<RealSystem>();
     s.instanceLock = std::make_unique<RealInstanceLock>();
     s.files = MakeRealFileService();
+}
+
+std::unique_ptr<ShellService> MakeRealShellService()
+{
+    return std::make_unique<RealShell>();
 }
 
 std::unique_ptr<FileService> MakeRealFileService()

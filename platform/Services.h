@@ -5,9 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 class ClockService {
@@ -55,11 +57,26 @@ public:
     virtual double next() = 0;
 };
 
+// The codes a failed open reports, as the shell's "open" gives them.
+namespace ShellCode {
+constexpr int FileNotFound = 2, NoProgram = 31;
+}  // namespace ShellCode
+
 class ShellService {
 public:
     virtual ~ShellService() = default;
     // Hands a web or mail address, or a file, to the user's default program.
     virtual bool open(const QUrl& target) = 0;
+    // Opens a local file in the user's program for its kind; false when no
+    // opener could be started. An opener that starts and then gives up (no
+    // viewer, the file gone) calls `failed` later with its ShellCode, while
+    // `context` lives.
+    virtual bool openFile(const QString& path, QObject* context, std::function<void(int code)> failed)
+    {
+        (void)context;
+        (void)failed;
+        return open(QUrl::fromLocalFile(path));
+    }
 };
 
 class DialogService {
@@ -78,6 +95,8 @@ struct DriveSpace {
     double totalBytes = 0;
     double freeBytes = 0;
     bool valid = false;
+    // The unit in which files take space there.
+    qint64 blockBytes = 4096;
 };
 
 class SystemService {
@@ -167,6 +186,7 @@ Services& services();
 void InstallRealServices();
 // The real file steps, for a double that passes steps on.
 std::unique_ptr<FileService> MakeRealFileService();
+std::unique_ptr<ShellService> MakeRealShellService();
 
 // The folder of the program: every data path starts here. It ends with "/".
 QString ProgramFolder();

@@ -45,13 +45,21 @@ protected:
         DiaryTest::TearDown();
     }
 
-    // The live set and the backup as every case starts from them.
+    // The live set and the backup as every case starts from them; with
+    // `linkedPhoto`, Photo/ is a link to a folder on another disk.
     void reset()
     {
-        for (const QString& d : DataFolderNames()) QDir(path(d)).removeRecursively();
+        for (const QString& d : DataFolderNames())
+            if (!QFile::remove(path(d))) QDir(path(d)).removeRecursively();
         QDir(path(DataSwapFolderName())).removeRecursively();
         QDir(backup).removeRecursively();
+        QDir(otherDisk()).removeRecursively();
         writeTree(programFolder(), oldSet());
+        if (linkedPhoto) {
+            ASSERT_TRUE(QDir().mkpath(otherDisk()));
+            ASSERT_TRUE(QDir().rename(path(QStringLiteral("Photo")), otherDisk() + QStringLiteral("写真")));
+            ASSERT_TRUE(QFile::link(otherDisk() + QStringLiteral("写真"), path(QStringLiteral("Photo"))));
+        }
         WriteFileBytes(path(kInstalled), installed);
         WriteFileBytes(path(QStringLiteral("towatsuzuri")), "program");
         writeTree(backup, {{"DataCabinet/日記.dat", "backup diary"},
@@ -79,12 +87,25 @@ protected:
                 {"Photo/PT2023/b.jpg", "backup photo"},
                 {"Photo/PT2024/a.jpg", "old photo"}};
     }
-    // Everything in the program folder but the program itself.
+    QString otherDisk() const
+    {
+        return QFileInfo(QDir::cleanPath(programFolder())).absolutePath() + QStringLiteral("/disk2/");
+    }
+    // Everything in the program folder but the program itself; a linked
+    // Photo/ must still be the link, and nothing of the swap be left beside
+    // the folder it leads to.
     Tree liveSet() const
     {
         Tree t;
+        if (linkedPhoto) {
+            EXPECT_TRUE(QFileInfo(path(QStringLiteral("Photo"))).isSymLink());
+            EXPECT_EQ(QDir(otherDisk()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      QStringList{QStringLiteral("写真")});
+        }
         const QDir root(programFolder());
-        for (QDirIterator it(programFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        for (QDirIterator it(programFolder(), QDir::Files | QDir::Hidden,
+                             QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+             it.hasNext();) {
             const QString file = it.next();
             const QString relative = root.relativeFilePath(file);
             if (relative != QLatin1String("towatsuzuri") && relative != kInstalled)
@@ -109,6 +130,7 @@ protected:
     {
         return step == QLatin1String("build") || step == QLatin1String("flush") || step == QLatin1String("journal forward");
     }
+    bool linkedPhoto = false;
     // The start after an import cut short: it finishes or rolls back under
     // the progress window and says in one message which it did.
     void startAfterTheCut(bool journalled, bool completes)
@@ -153,35 +175,53 @@ TEST_F(DataSwapTest, BackupFilesReplaceTheirNamesakesAndTheRestStaysAsTheSameFil
     EXPECT_EQ(ReadFileBytes(backup + QStringLiteral("DataCabinet/日記.dat")), QByteArray("backup diary"));
 }
 
+TEST_F(DataSwapTest, LinkedDataFolderStaysALinkAndIsFilledWhereItLeads)
+{
+    linkedPhoto = true;
+    reset();
+    const DataSwapOutcome out = ShellCopyFolder(backup, programFolder());
+    ASSERT_TRUE(out.done()) << out.path.toStdString() << ": " << out.cause.toStdString();
+    EXPECT_EQ(liveSet(), newSet());
+    EXPECT_EQ(ReadFileBytes(otherDisk() + QStringLiteral("写真/PT2023/b.jpg")), QByteArray("backup photo"));
+    EXPECT_FALSE(QFileInfo::exists(path(DataSwapFolderName())));
+}
+
 TEST_F(DataSwapTest, FailureAtEachStepLeavesTheOldSet)
 {
     const QStringList steps = stepsOfASwap();
     ASSERT_GE(steps.size(), 9);
-    for (const QString& failing : steps) {
-        SCOPED_TRACE(failing.toStdString());
-        SetDataSwapProbe([failing](const QString& step) { return step != failing; });
-        const DataSwapOutcome out = ShellCopyFolder(backup, programFolder());
-        EXPECT_EQ(out.result, FolderCopyResult::Failed);
-        EXPECT_FALSE(out.restartNeeded);
-        EXPECT_FALSE(out.path.isEmpty());
-        EXPECT_EQ(liveSet(), oldSet());
-        EXPECT_FALSE(QFileInfo::exists(path(DataSwapFolderName())));
-        reset();
+    for (const bool linked : {false, true}) {
+        for (const QString& failing : steps) {
+            SCOPED_TRACE(failing.toStdString() + (linked ? ", Photo linked" : ""));
+            linkedPhoto = linked;
+            reset();
+            SetDataSwapProbe([failing](const QString& step) { return step != failing; });
+            const DataSwapOutcome out = ShellCopyFolder(backup, programFolder());
+            EXPECT_EQ(out.result, FolderCopyResult::Failed);
+            EXPECT_FALSE(out.restartNeeded);
+            EXPECT_FALSE(out.path.isEmpty());
+            EXPECT_EQ(liveSet(), oldSet());
+            EXPECT_FALSE(QFileInfo::exists(path(DataSwapFolderName())));
+        }
     }
 }
 
 TEST_F(DataSwapTest, CrashAtEachStepIsFinishedOrUndoneAtTheNextStart)
 {
-    for (const QString& crashing : stepsOfASwap()) {
-        SCOPED_TRACE(crashing.toStdString());
-        SetDataSwapProbe([crashing](const QString& step) {
-            if (step == crashing) throw SimulatedCrash{};
-            return true;
-        });
-        EXPECT_THROW(ShellCopyFolder(backup, programFolder()), SimulatedCrash);
-        SetDataSwapProbe({});
-        startAfterTheCut(!beforeTheJournal(crashing), !beforeTheJournal(crashing));
-        reset();
+    const QStringList steps = stepsOfASwap();
+    for (const bool linked : {false, true}) {
+        for (const QString& crashing : steps) {
+            SCOPED_TRACE(crashing.toStdString() + (linked ? ", Photo linked" : ""));
+            linkedPhoto = linked;
+            reset();
+            SetDataSwapProbe([crashing](const QString& step) {
+                if (step == crashing) throw SimulatedCrash{};
+                return true;
+            });
+            EXPECT_THROW(ShellCopyFolder(backup, programFolder()), SimulatedCrash);
+            SetDataSwapProbe({});
+            startAfterTheCut(!beforeTheJournal(crashing), !beforeTheJournal(crashing));
+        }
     }
 }
 
@@ -275,8 +315,10 @@ TEST_F(DataSwapTest, JournalThatSaysNothingKnownStopsTheStartAndTouchesNothing)
     EXPECT_THROW(FinishInterruptedDataSwap(), StartupFailure);
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown()[0].style, Msg::OKOnly | Msg::Critical);
-    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("前回のデータのインポートが途中で中断されています。")));
+    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("前回のデータのインポートが最後まで終わっていません。")));
     EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("インポートの作業の記録が読み取れない内容になっています。")));
+    // The way out: the start is tried again once the cause is mended.
+    EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("もう一度起動してください。続きはそのときに実行します。")));
     EXPECT_EQ(liveSet().at(QStringLiteral("DataCabinet/日記.dat")), QByteArray("old diary"));
     EXPECT_TRUE(QFileInfo::exists(path(DataSwapFolderName() + QStringLiteral("/journal"))));
     // No new import goes over one the start has yet to finish.

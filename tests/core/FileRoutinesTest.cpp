@@ -301,6 +301,8 @@ TEST_F(FileRoutinesTest, PictureDialogReportsAnEmptyRememberedFolderFile)
     LadFileName(chosen);
     EXPECT_EQ(chosen, QString());
     EXPECT_TRUE(boxes->shown().back().text.contains(QStringLiteral("Sub LadFileName :  2355   ")));
+    EXPECT_TRUE(boxes->shown().back().text.contains(
+        QStringLiteral("エラー内容： 画像を選ぶ画面が最初に開くフォルダーの記録（MyFileDir.csv）が空か、読めません。")));
     EXPECT_TRUE(dialogs->lastStartFolders.isEmpty());
 }
 

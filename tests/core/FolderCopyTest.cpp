@@ -127,3 +127,138 @@ TEST_F(FolderCopyTest, OverlapComparesResolvedPaths)
     for (const Case& c : cases)
         EXPECT_EQ(FoldersOverlap(c.a, c.b), c.overlaps) << c.a.toStdString() << " / " << c.b.toStdString();
 }
+
+TEST_F(FolderCopyTest, LinkedDataFoldersAreCopiedAsTheFoldersTheyLeadTo)
+{
+    // Photo/ on another disk by an absolute link, Database/ by a relative one.
+    const QString disk = outside + QStringLiteral("disk2/");
+    QDir().mkpath(disk);
+    ASSERT_TRUE(QDir().rename(path(QStringLiteral("Photo")), disk + QStringLiteral("写真")));
+    ASSERT_TRUE(QFile::link(disk + QStringLiteral("写真"), path(QStringLiteral("Photo"))));
+    ASSERT_TRUE(QDir().rename(path(QStringLiteral("Database")), path(QStringLiteral("DatabaseOnDisk"))));
+    ASSERT_EQ(::symlink("DatabaseOnDisk", QFile::encodeName(path(QStringLiteral("Database"))).constData()), 0);
+
+    const QString target = outside + QStringLiteral("copy");
+    const FolderCopyOutcome out = CopyAppFolderTo(target);
+    ASSERT_TRUE(out.done()) << out.path.toStdString() << ": " << out.cause.toStdString();
+    for (const char* name : {"Photo/PT2024/.hidden.jpg", "Photo/トワツヅリ.exe", "Database/RT2024/T20240101.rtf"}) {
+        const QString copied = target + QLatin1Char('/') + QString::fromUtf8(name);
+        EXPECT_FALSE(QFileInfo(QFileInfo(copied).absolutePath()).isSymLink()) << name;
+        EXPECT_FALSE(QFileInfo(copied).isSymLink()) << name;
+    }
+    EXPECT_EQ(ReadFileBytes(target + QStringLiteral("/Photo/PT2024/.hidden.jpg")), QByteArray("Photo/PT2024/.hidden.jpg"));
+    EXPECT_EQ(ReadFileBytes(target + QStringLiteral("/Database/RT2024/T20240101.rtf")),
+              QByteArray("Database/RT2024/T20240101.rtf"));
+    EXPECT_FALSE(QFileInfo(target + QStringLiteral("/Photo")).isSymLink());
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/Photo/PT2025")).isDir());
+    // The links are left as they are.
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Photo"))).isSymLink());
+    EXPECT_EQ(ReadFileBytes(disk + QStringLiteral("写真/PT2024/.hidden.jpg")), QByteArray("Photo/PT2024/.hidden.jpg"));
+}
+
+TEST_F(FolderCopyTest, AnOverlayEntryTakesThePlaceOfABaseEntryOfAnotherKind)
+{
+    const QString base = outside + QStringLiteral("base"), over = outside + QStringLiteral("over"),
+                  target = outside + QStringLiteral("merged");
+    WriteFileBytes(base + QStringLiteral("/RT2022"), "a file in the base");
+    WriteFileBytes(over + QStringLiteral("/RT2022/T20220101.rtf"), "a folder in the overlay");
+    WriteFileBytes(base + QStringLiteral("/notes/deep/x.txt"), "a folder in the base");
+    WriteFileBytes(over + QStringLiteral("/notes"), "a file in the overlay");
+    WriteFileBytes(base + QStringLiteral("/kept.txt"), "only in the base");
+    FolderCopyPlan plan;
+    plan.mergeTrees(base, over, target);
+    const FolderCopyOutcome out = plan.run(QStringLiteral("merge"));
+    ASSERT_TRUE(out.done()) << out.path.toStdString() << ": " << out.cause.toStdString();
+    EXPECT_EQ(ReadFileBytes(target + QStringLiteral("/RT2022/T20220101.rtf")), QByteArray("a folder in the overlay"));
+    EXPECT_EQ(ReadFileBytes(target + QStringLiteral("/notes")), QByteArray("a file in the overlay"));
+    EXPECT_EQ(ReadFileBytes(target + QStringLiteral("/kept.txt")), QByteArray("only in the base"));
+    EXPECT_EQ(ReadFileBytes(base + QStringLiteral("/notes/deep/x.txt")), QByteArray("a folder in the base"));
+}
+
+class WithoutHardLinksTest : public FolderCopyTest {
+protected:
+    void SetUp() override
+    {
+        FolderCopyTest::SetUp();
+        SetHardLinksAvailable(false);
+        base = outside + QStringLiteral("older");
+        over = outside + QStringLiteral("newer");
+        target = outside + QStringLiteral("staging");
+        journal = outside + QStringLiteral("moves.journal");
+        WriteFileBytes(base + QStringLiteral("/RT2014/T20140101.rtf"), "only in the older");
+        WriteFileBytes(base + QStringLiteral("/RT2024/T20240101.rtf"), "older namesake");
+        WriteFileBytes(base + QStringLiteral("/日記.dat"), "older diary");
+        WriteFileBytes(over + QStringLiteral("/RT2024/T20240101.rtf"), "newer");
+    }
+    void TearDown() override
+    {
+        SetHardLinksAvailable(true);
+        FolderCopyTest::TearDown();
+    }
+    FolderCopyOutcome merge(bool journalled)
+    {
+        FolderCopyPlan plan;
+        plan.mergeTrees(base, over, target);
+        if (journalled) plan.moveWhereNoLinks(journal);
+        return plan.run(QStringLiteral("merge"));
+    }
+    QString base, over, target, journal;
+};
+
+TEST_F(WithoutHardLinksTest, FilesOnlyInTheBaseAreMovedUnderAJournalThatPutsThemBack)
+{
+    const ino_t older = inodeOf(base + QStringLiteral("/RT2014/T20140101.rtf"));
+    ASSERT_TRUE(merge(true).done());
+    EXPECT_EQ(inodeOf(target + QStringLiteral("/RT2014/T20140101.rtf")), older);  // moved, not copied
+    EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("/RT2014/T20140101.rtf")));
+    EXPECT_EQ(ReadFileBytes(target + QStringLiteral("/RT2024/T20240101.rtf")), QByteArray("newer"));
+    EXPECT_EQ(ReadFileBytes(base + QStringLiteral("/RT2024/T20240101.rtf")), QByteArray("older namesake"));
+    ASSERT_TRUE(QFileInfo::exists(journal));
+
+    ASSERT_TRUE(UndoJournalledMoves(journal).done());
+    EXPECT_EQ(ReadFileBytes(base + QStringLiteral("/RT2014/T20140101.rtf")), QByteArray("only in the older"));
+    EXPECT_EQ(ReadFileBytes(base + QStringLiteral("/日記.dat")), QByteArray("older diary"));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/日記.dat")));
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_TRUE(UndoJournalledMoves(journal).done());  // nothing left to undo
+
+    // Cut short after the first move: the one moved file goes back.
+    QDir(target).removeRecursively();
+    progress->cancelAfter = 1;
+    EXPECT_EQ(merge(true).result, FolderCopyResult::Cancelled);
+    EXPECT_EQ(QDir(base).entryList(QDir::Files).size() + QDir(target).entryList(QDir::Files).size(), 1);
+    ASSERT_TRUE(UndoJournalledMoves(journal).done());
+    EXPECT_EQ(ReadFileBytes(base + QStringLiteral("/RT2014/T20140101.rtf")), QByteArray("only in the older"));
+    EXPECT_EQ(ReadFileBytes(base + QStringLiteral("/日記.dat")), QByteArray("older diary"));
+
+    // Without a journal the base is never touched: its files are copied.
+    QDir(target).removeRecursively();
+    progress->cancelAfter = -1;
+    ASSERT_TRUE(merge(false).done());
+    EXPECT_EQ(ReadFileBytes(base + QStringLiteral("/日記.dat")), QByteArray("older diary"));
+    EXPECT_EQ(ReadFileBytes(target + QStringLiteral("/日記.dat")), QByteArray("older diary"));
+    EXPECT_NE(inodeOf(target + QStringLiteral("/日記.dat")), inodeOf(base + QStringLiteral("/日記.dat")));
+}
+
+TEST_F(FolderCopyTest, SpaceNeededRoundsEachCopiedFileUpToWholeBlocks)
+{
+    const QString source = outside + QStringLiteral("sized"), base = outside + QStringLiteral("linked");
+    WriteFileBytes(source + QStringLiteral("/empty"), "");
+    WriteFileBytes(source + QStringLiteral("/one"), "x");
+    WriteFileBytes(source + QStringLiteral("/sub/block"), QByteArray(4096, 'x'));
+    WriteFileBytes(source + QStringLiteral("/sub/more"), QByteArray(4097, 'x'));
+    WriteFileBytes(source + QStringLiteral("/towatsuzuri"), QByteArray(100000, 'x'));  // left out
+    WriteFileBytes(base + QStringLiteral("/sub/other/kept"), QByteArray(50000, 'x'));  // linked: no data
+    struct Case {
+        qint64 block, bytes;
+    };
+    // Folders: the target, sub/ and sub/other/, a block each.
+    const Case cases[] = {{4096, (0 + 1 + 1 + 2) * 4096 + 3 * 4096},
+                          {512, (0 + 1 + 8 + 9) * 512 + 3 * 512},
+                          {1, 1 + 4096 + 4097 + 3}};
+    for (const Case& c : cases) {
+        FolderCopyPlan plan;
+        plan.mergeTrees(base, source, outside + QStringLiteral("target"), {QStringLiteral("towatsuzuri")});
+        EXPECT_EQ(plan.bytesNeeded(c.block), c.bytes) << c.block;
+    }
+}

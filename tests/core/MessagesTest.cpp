@@ -88,8 +88,8 @@ TEST(FileErrorReason, GivesAJapaneseLineAndTheSystemTextOnlyWhereItSaysMore)
         // By errno, with or without the system's own text for it.
         {{}, ENOSPC, QStringLiteral("ディスクの空き容量が足りません。")},
         {system(EDQUOT), EDQUOT, QStringLiteral("ディスクの空き容量が足りません。")},
-        {{}, EACCES, QStringLiteral("アクセスする権限がありません。")},
-        {{}, EPERM, QStringLiteral("アクセスする権限がありません。")},
+        {{}, EACCES, QStringLiteral("ファイルやフォルダーの読み書きが許可されていません。")},
+        {{}, EPERM, QStringLiteral("ファイルやフォルダーの読み書きが許可されていません。")},
         {{}, ENOENT, QStringLiteral("ファイルまたはフォルダーが見つかりません。")},
         {{}, EROFS, QStringLiteral("読み取り専用の場所なので、書き込めません。")},
         {{}, EIO, QStringLiteral("ディスクの読み書き中にエラーが発生しました。")},
@@ -100,13 +100,13 @@ TEST(FileErrorReason, GivesAJapaneseLineAndTheSystemTextOnlyWhereItSaysMore)
         {system(EROFS).toUpper() + QStringLiteral(" "), 0, QStringLiteral("読み取り専用の場所なので、書き込めません。")},
         // A text that says more keeps its second line.
         {QStringLiteral("Cannot create /a/b: ") + system(EACCES), 0,
-         QStringLiteral("アクセスする権限がありません。\rCannot create /a/b: ") + system(EACCES)},
+         QStringLiteral("ファイルやフォルダーの読み書きが許可されていません。\rCannot create /a/b: ") + system(EACCES)},
         // Other conditions: the system's text under a Japanese line.
         {{}, EDOM, reported + system(EDOM)},
         {QStringLiteral("Existing file /a is not writable"), 0, reported + QStringLiteral("Existing file /a is not writable")},
         // Our own texts are already Japanese; nothing at all is still a reason.
         {QStringLiteral("ファイルが途中で切れています。"), 0, QStringLiteral("ファイルが途中で切れています。")},
-        {{}, 0, QStringLiteral("原因のわからないエラーが発生しました。")},
+        {{}, 0, QStringLiteral("原因のわからないエラーです。")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileErrorReason(c.systemText, c.errnoValue).toStdString(), c.expected.toStdString())
@@ -132,7 +132,7 @@ TEST(FileErrorReason, EveryConditionOfCopiesSwapsAndSavesHasItsJapaneseLine)
         {EBUSY, "ファイルまたはフォルダーがほかのプログラムに使われています。"},
         {ETXTBSY, "実行中のプログラムのファイルなので、書き換えられません。"},
         {ENOSPC, "ディスクの空き容量が足りません。"},
-        {EACCES, "アクセスする権限がありません。"},
+        {EACCES, "ファイルやフォルダーの読み書きが許可されていません。"},
         {ENOTEMPTY, "同じ名前のフォルダーがすでにあり、空ではありません。"},
         {EFBIG, "ファイルが大きすぎて、保存先に書き込めません。"},
         {ESTALE, "ネットワークの場所のファイルが、開いている間に変更または削除されました。"},
@@ -166,7 +166,7 @@ TEST_F(ErrorBoxTest, CodesOwnTextOnlyWhereItIsTheRealCause)
     };
     const Case cases[] = {
         // Not being let in is no file in use; a folder is no invalid path.
-        {EACCES, 70, "アクセスする権限がありません。", ""},
+        {EACCES, 70, "ファイルやフォルダーの読み書きが許可されていません。", ""},
         {EROFS, 70, "読み取り専用の場所なので、書き込めません。", ""},
         {EBUSY, 70, "ファイルが使われています。", "ファイルを終了させて　再度プログラムを実行してください。"},
         {EISDIR, 75, "ファイルではなく、フォルダーになっています。", ""},

@@ -140,7 +140,7 @@ TEST_F(SettingsTableTest, DamagedFileIsToldAndGoesOnWithDefaultsWithoutWriting)
         for (const auto& [row, value] : rows) all.replace((row - 1) * 40, 20, field(value));
         return all;
     };
-    const QString truncated = QStringLiteral("ファイルが途中で切れています（17 件のうち %1 件しか読めません）。");
+    const QString truncated = QStringLiteral("ファイルが途中で切れています（17件のうち%1件しか読めません）。");
     const QString badPeriod = QStringLiteral("表示期間（開始年月日と終了年月日）の値が正しくありません。");
     const QString period2024 = QStringLiteral("表示期間は 2024/01/01 から 2034/12/31 までで起動します。");
     const struct Case {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QtEndian>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include "core/AppWindows.h"
@@ -172,6 +173,22 @@ TEST_F(FamilyAnniversariesTest, ASaveWritesListRecordsLabelsAndMarksAndReopensIn
     EXPECT_EQ(g().text(1, 1), S("太郎"));
     EXPECT_EQ(g().text(2, 1), S("祖母"));
     EXPECT_EQ(g().colComboList(1), S("|太郎|祖母|"));
+}
+
+TEST_F(FamilyAnniversariesTest, AFailedSaveSaysWhatToDoAndKeepsTheTypedRows)
+{
+    OpenFamilyAnniversaryEditor();
+    enter(1, row("太郎", "誕生日", "1980/05/03", "", "毎年"));
+    files->failWrites(ENOSPC);
+    saveAnswering({Msg::Yes, Msg::OK});
+    ASSERT_FALSE(boxes->shown().empty());
+    EXPECT_EQ(boxes->shown().back().text,
+              ComposeMessage({S("家族記念日を保存できませんでした。"), listPath(), S("ディスクの空き容量が足りません。"),
+                              S("入力した内容は画面に残っています。ディスクの空き容量や保存先を確かめてから、"
+                                "もう一度保存してください。")}));
+    EXPECT_FALSE(QFile::exists(listPath()));
+    EXPECT_EQ(g().text(1, 1), S("太郎"));
+    EXPECT_EQ(g().text(1, 3), S("1980/05/03"));
 }
 
 TEST_F(FamilyAnniversariesTest, ASmallerSaveBlanksTheRestAndAnEmptyListClearsEveryLabel)

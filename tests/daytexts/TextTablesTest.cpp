@@ -193,6 +193,31 @@ TEST(TextTables, NoTextIsRepeatedWithinATable)
         for (int month = 1; month <= 12; ++month) unique(gMonthlyMessages(year, month), year, month, "message");
 }
 
+// The month's message and the day's theme stand side by side on the diary
+// page; one that repeats most of the other reads as a slip.
+TEST(TextTables, MessageAndThemeOfOneDayDoNotEchoEachOther)
+{
+    loadTables();
+    setPeriod("2025/01/01", "2035/12/31");
+    LoadMonthlyMessages();
+    auto longestSharedRun = [](QString a, QString b) {
+        a.remove(QLatin1Char(' '));
+        b.remove(QLatin1Char(' '));
+        qsizetype best = 0;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            while (i + best < a.size() && b.contains(a.mid(i, best + 1))) ++best;
+        return best;
+    };
+    for (int year = 2025; year <= 2035; ++year)
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= QDate(year, month, 1).daysInMonth(); ++day) {
+                const QString message = gMonthlyMessages(year, month), theme = DailyTheme(month, day);
+                EXPECT_LT(longestSharedRun(message, theme), 7)
+                    << year << "/" << month << "/" << day << ": " << message.toStdString() << " / "
+                    << theme.toStdString();
+            }
+}
+
 TEST(TextTables, MessagesFollowThePositionInThePeriod)
 {
     setPeriod("2025/01/01", "2035/12/31");

@@ -111,7 +111,7 @@ TEST_F(EntryPairTest, AFailureAtAnyStepKeepsThePairTogetherAndTheBoxSaysWhatWasS
         case After::NoFiles:
             EXPECT_FALSE(saved);
             EXPECT_TRUE(EntryIsModified());
-            EXPECT_TRUE(box.contains(QStringLiteral("入力した内容はまだ保存されていません。")));
+            EXPECT_TRUE(box.contains(SaveAgainAdvice()));
             EXPECT_EQ(now.rtfExists, old.rtfExists);
             EXPECT_EQ(now.txtExists, old.txtExists);
             EXPECT_EQ(now.rtf, old.rtf);
@@ -122,7 +122,7 @@ TEST_F(EntryPairTest, AFailureAtAnyStepKeepsThePairTogetherAndTheBoxSaysWhatWasS
             // The entry itself is stored; only its copy for the list is behind.
             EXPECT_TRUE(saved);
             EXPECT_FALSE(EntryIsModified());
-            EXPECT_TRUE(box.contains(QStringLiteral("日記は保存しましたが、一覧と検索に使う文字のファイルを保存できませんでした。")));
+            EXPECT_TRUE(box.contains(QStringLiteral("日記は保存しましたが、文字だけを写したファイル（.txt）を保存できませんでした。")));
             EXPECT_TRUE(box.contains(QStringLiteral("このファイルは次の起動時に日記から作り直します。")));
             EXPECT_EQ(now.rtf, editor->rtf());
             EXPECT_EQ(now.txtExists, c.after == After::NewRtfOldTxt);

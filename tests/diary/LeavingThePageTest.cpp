@@ -136,7 +136,7 @@ protected:
         EXPECT_TRUE(box.text.contains(QStringLiteral("日記を保存できませんでした。")));
         EXPECT_TRUE(box.text.contains(entryPath(2024, 5, 15))) << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(FileErrorReason(QString(), ENOSPC))) << box.text.toStdString();
-        EXPECT_TRUE(box.text.contains(QStringLiteral("入力した内容はまだ保存されていません。")));
+        EXPECT_TRUE(box.text.contains(SaveAgainAdvice()));
     }
     void expectTextKept()
     {

@@ -213,7 +213,7 @@ TEST_F(PhotoStoreTest, FailedCopyKeepsBothRecordsAndThePreviousPhoto)
     // A folder that may not be written is said so, not a file in use.
     const QString box = boxes->shown().back().text;
     EXPECT_TRUE(box.contains(QStringLiteral("　エラー番号： 70\r"))) << box.toStdString();
-    EXPECT_TRUE(box.contains(QStringLiteral("　エラー内容： アクセスする権限がありません。\r") + path(QStringLiteral("Photo/PT2024/"))))
+    EXPECT_TRUE(box.contains(QStringLiteral("　エラー内容： ファイルやフォルダーの読み書きが許可されていません。\r") + path(QStringLiteral("Photo/PT2024/"))))
         << box.toStdString();
     EXPECT_FALSE(box.contains(QStringLiteral("ファイルが使われています"))) << box.toStdString();
     EXPECT_EQ(photoFile(), photosBefore);

@@ -295,8 +295,11 @@ TEST_F(TopicPaletteTest, AFailedSaveIsReportedAndNotCalledSaved)
     palette->新規保存->click();
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("日記のネタを保存できませんでした。")));
-    EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("アクセスする権限がありません。")))
+    EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("ファイルやフォルダーの読み書きが許可されていません。")))
         << boxes->shown()[0].text.toStdString();
+    EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral(
+        "入力した内容は画面に残っています。ディスクの空き容量や保存先を確かめてから、もう一度保存してください。")));
+    EXPECT_TRUE(keywords->text().contains(QStringLiteral("新しい話題")));
     EXPECT_EQ(waits->waitedMs(), waitedBefore);
     EXPECT_FALSE(palette->Label1->isVisibleTo(palette));
     EXPECT_EQ(ReadFileBytes(TemplateFilePath()), saved);

@@ -1,9 +1,11 @@
 #include <QDirIterator>
+#include <map>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include "core/FolderCopy.h"
 #include "core/SingleInstance.h"
 #include "maintenance/Form3.h"
 #include "tests/maintenance/BackupTestFixture.h"
@@ -107,7 +109,8 @@ TEST_F(ExportTest, NoToAnyQuestionOrACancelledPickerWritesNothing)
     exportToDrive({Msg::No});
     EXPECT_EQ(lastBox().style, Msg::YesNo | Msg::Question);
     EXPECT_EQ(lastBox().text, Lines({copy() + QStringLiteral(" には"), QStringLiteral("以前のバックアップがあります。"),
-                                     QStringLiteral("新しいバックアップが完成した時点で置き換えます。"),
+                                     QStringLiteral("同じ名前のファイルは　新しいバックアップが完成した時点で置き換えます。"),
+                                     QStringLiteral("以前のバックアップにだけあるファイルは　そのまま残ります。"),
                                      QStringLiteral("続けますか？")}));
     EXPECT_EQ(ReadFileBytes(copy(QStringLiteral("DataCabinet/日記.dat"))), QByteArray("DataCabinet/日記.dat"));
     EXPECT_EQ(ReadFileBytes(BackupRecordPath()), record);
@@ -160,7 +163,7 @@ TEST_F(ExportTest, ReadOnlyDriveIsToldAsSuchNotAsAMissingFolder)
     const QString text = lastBox().text;
     EXPECT_TRUE(text.startsWith(Lines({QStringLiteral("エクスポート中にエラーが発生しました。"), destination()})))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("アクセスする権限がありません。")) ||
+    EXPECT_TRUE(text.contains(QStringLiteral("ファイルやフォルダーの読み書きが許可されていません。")) ||
                 text.contains(QStringLiteral("読み取り専用の場所なので、書き込めません。")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("見つかりません"))) << text.toStdString();
@@ -262,11 +265,11 @@ TEST_F(ExportTest, BackupFolderOnOrInsideTheProgramFolderIsRefused)
         boxes->answer(Msg::OK);
         ExportBackup();
         ASSERT_EQ(boxes->shown().size(), 1u);
-        EXPECT_EQ(lastBox().text, Lines({QStringLiteral("エクスポート先 ") + destinationOf + QStringLiteral(" は"),
-                                         QStringLiteral("このアプリのフォルダー ") + ProgramFolder() +
-                                             QStringLiteral(" と重なっています。"),
-                                         QStringLiteral("このアプリのフォルダーの中や上にはエクスポートできません。"),
-                                         QStringLiteral("処理を中止します。")}));
+        EXPECT_EQ(lastBox().text,
+                  Lines({QStringLiteral("エクスポート先とこのアプリのフォルダーは、一方が他方の中にあるため、エクスポートできません。"),
+                         QStringLiteral("エクスポート先： ") + destinationOf,
+                         QStringLiteral("このアプリのフォルダー： ") + ProgramFolder(),
+                         QStringLiteral("このアプリのフォルダーの外にある保存先を選んで、もう一度エクスポートしてください。")}));
         EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Exclamation);
         EXPECT_EQ(ReadFileBytes(ProgramFolder() + QStringLiteral("DataCabinet/日記.dat")), QByteArray("live"));
         if (c.programFolder == app) {
@@ -275,4 +278,219 @@ TEST_F(ExportTest, BackupFolderOnOrInsideTheProgramFolderIsRefused)
         EXPECT_FALSE(QFileInfo::exists(ProgramFolder() + QStringLiteral("DataCabinet/バックアップ先.csv")));
         boxes->clearShown();
     }
+}
+
+namespace {
+
+using Tree = std::map<QString, QByteArray>;
+
+Tree treeOf(const QString& root)
+{
+    Tree t;
+    const QDir dir(root);
+    for (QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next();
+        t[dir.relativeFilePath(file)] = ReadFileBytes(file);
+    }
+    return t;
+}
+
+struct SimulatedCrash {};
+
+}  // namespace
+
+// An older, larger backup on the drive, as an export some years ago left it.
+class ExportOverOlderTest : public ExportTest {
+protected:
+    void SetUp() override
+    {
+        ExportTest::SetUp();
+        for (const auto& [name, bytes] : olderCopy()) WriteFileBytes(copy(name), bytes);
+    }
+    void TearDown() override
+    {
+        SetHardLinksAvailable(true);
+        ExportTest::TearDown();
+    }
+    static Tree olderCopy()
+    {
+        return {{QStringLiteral("DataCabinet/日記.dat"), "older diary"},
+                {QStringLiteral("Database/RT2014/T20140101.rtf"), "an entry of 2014"},
+                {QStringLiteral("Database/RT2024/T20240101.rtf"), "older namesake"},
+                {QStringLiteral("Photo/PT2014/old.jpg"), "a photo of 2014"},
+                {QStringLiteral("メモ.txt"), "only in the backup"}};
+    }
+    // The older copy with the program folder's files, but the program's own,
+    // over it.
+    Tree mergedCopy() const
+    {
+        Tree t = olderCopy();
+        for (const auto& [name, bytes] : treeOf(programFolder()))
+            if (!ProgramOwnFileNames().contains(name.section(QLatin1Char('/'), 0, 0))) t[name] = bytes;
+        EXPECT_EQ(t.at(QStringLiteral("DataCabinet/日記.dat")), QByteArray("DataCabinet/日記.dat"));
+        return t;
+    }
+    QStringList destinationEntries() const
+    {
+        return QDir(destination()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+};
+
+TEST_F(ExportOverOlderTest, ExportKeepsEveryFileOnlyTheOlderBackupHad)
+{
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "hard links" : "no hard links (exFAT, FAT32)");
+        SetHardLinksAvailable(links);
+        const Tree expected = mergedCopy();
+        exportToDrive({Msg::Yes, Msg::OK});
+        EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Question);  // the report
+        EXPECT_EQ(treeOf(copy()), expected);
+        EXPECT_EQ(destinationEntries(), QStringList{QStringLiteral("トワツヅリ")});
+        QDir(copy()).removeRecursively();
+        for (const auto& [name, bytes] : olderCopy()) WriteFileBytes(copy(name), bytes);
+    }
+}
+
+TEST_F(ExportOverOlderTest, KilledExportLeavesTheOlderCopyWholeForTheNextExport)
+{
+    exportToDrive({Msg::Yes, Msg::OK});
+    const int steps = int(progress->steps.size());
+    ASSERT_GT(steps, 5);
+    QDir(copy()).removeRecursively();
+    for (const auto& [name, bytes] : olderCopy()) WriteFileBytes(copy(name), bytes);
+
+    for (const bool links : {true, false}) {
+        // Killed at each step of the copy, and once more between the renames
+        // that put a complete copy in place.
+        for (int killedAt = 1; killedAt <= steps + 1; ++killedAt) {
+            SCOPED_TRACE(std::string(links ? "hard links" : "no hard links") + ", killed at " + std::to_string(killedAt));
+            SetHardLinksAvailable(links);
+            progress->onAdvance = [&](int done) {
+                if (done == std::min(killedAt, steps)) throw SimulatedCrash{};
+            };
+            dialogs->folders = {drive};
+            for (int answer : {Msg::Yes, Msg::Yes, Msg::Yes}) boxes->answer(answer);
+            EXPECT_THROW(ExportBackup(), SimulatedCrash);
+            progress->onAdvance = {};
+            boxes->clearShown();
+            // Where the drive has links the older copy was never touched.
+            if (links && killedAt <= steps) {
+                EXPECT_EQ(treeOf(copy()), olderCopy());
+            }
+            if (killedAt > steps) {
+                ASSERT_TRUE(QDir().rename(copy(), destination() + QStringLiteral("トワツヅリ_以前")));
+            }
+
+            ASSERT_TRUE(ClearBackupLeftovers(destination()).done());
+            EXPECT_EQ(treeOf(copy()), olderCopy());
+            EXPECT_EQ(destinationEntries(), QStringList{QStringLiteral("トワツヅリ")});
+        }
+    }
+    // And the next export goes through as usual.
+    const Tree expected = mergedCopy();
+    exportToDrive({Msg::Yes, Msg::OK});
+    EXPECT_EQ(treeOf(copy()), expected);
+}
+
+TEST_F(ExportOverOlderTest, FailedOrCancelledExportPutsTheMovedFilesBack)
+{
+    SetHardLinksAvailable(false);
+    struct Case {
+        const char* name;
+        std::function<void()> prepare, mend;
+        QString firstLine;
+    };
+    std::unique_ptr<FileSizeLimit> limit;
+    const Case cases[] = {
+        {"cancelled", [&] { progress->cancelAfter = 3; }, [&] { progress->cancelAfter = -1; },
+         QStringLiteral("エクスポートを中止しました。")},
+        {"full drive",
+         [&] {
+             WriteFileBytes(path(QStringLiteral("Photo/PT2024/large.jpg")), QByteArray(256 * 1024, 'x'));
+             limit = std::make_unique<FileSizeLimit>(64 * 1024);
+         },
+         [&] { limit.reset(); }, QStringLiteral("エクスポート中にエラーが発生しました。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        exportToDrive({Msg::Yes, Msg::OK});
+        c.mend();
+        EXPECT_TRUE(lastBox().text.startsWith(c.firstLine + QStringLiteral("\r  \r")));
+        EXPECT_TRUE(lastBox().text.endsWith(Lines({QStringLiteral("エクスポート先の以前のデータは変更していません。")})));
+        EXPECT_EQ(treeOf(copy()), olderCopy());
+        EXPECT_EQ(destinationEntries(), QStringList{QStringLiteral("トワツヅリ")});
+    }
+}
+
+TEST_F(ExportTest, LeftoverStagingIsRemovedBeforeTheSpaceIsMeasured)
+{
+    // A cut-short export's staging folder, and a copy already there.
+    exportToDrive();
+    const QString staging = destination() + QStringLiteral("トワツヅリ_作成中");
+    WriteFileBytes(staging + QStringLiteral("/Photo/PT2024/half.jpg"), QByteArray(1000, 'x'));
+    bool stagingWhenMeasured = true;
+    system->onMeasure = [&](const QString&) { stagingWhenMeasured = QFileInfo::exists(staging); };
+    dialogs->folders = {drive};
+    boxes->answer(Msg::No);
+    ExportBackup();
+    EXPECT_FALSE(stagingWhenMeasured);
+    EXPECT_FALSE(QFileInfo::exists(staging));
+    EXPECT_EQ(ReadFileBytes(copy(QStringLiteral("DataCabinet/日記.dat"))), QByteArray("DataCabinet/日記.dat"));
+}
+
+TEST_F(ExportTest, SpaceFigureCountsWholeBlocksOfWhatIsCopied)
+{
+    // With blocks of 1 GiB every copied file and folder takes 1 GB; the
+    // program's own files, which are not copied, take nothing.
+    const qint64 gib = qint64(1) << 30;
+    qint64 blocks = 1;  // the copy's own folder
+    for (QDirIterator it(programFolder(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        it.next();
+        const bool empty = it.fileInfo().isFile() && it.fileInfo().size() == 0;
+        if (!ProgramOwnFileNames().contains(it.fileName()) && !empty) ++blocks;
+    }
+    ASSERT_GT(blocks, 8);
+    struct Case {
+        double freeGb;
+        bool fits;
+    };
+    for (const Case c : {Case{double(blocks), true}, Case{blocks - 0.001, false}}) {
+        SCOPED_TRACE(c.freeGb);
+        boxes->clearShown();
+        system->space = {500.0 * gib, c.freeGb * gib, true, gib};
+        dialogs->folders = {drive};
+        boxes->answer(c.fits ? Msg::No : Msg::OK);
+        ExportBackup();
+        ASSERT_EQ(boxes->shown().size(), 1u);
+        EXPECT_TRUE(boxes->shown()[0].text.contains(QStringLiteral("転送するデータは　約　%1.00GB です。").arg(blocks)));
+        EXPECT_EQ(boxes->shown()[0].text.contains(QStringLiteral("このデバイスにエクスポート可能です。")), c.fits);
+        EXPECT_EQ(boxes->shown()[0].style, c.fits ? Msg::YesNo | Msg::Information : Msg::OKOnly | Msg::Critical);
+    }
+}
+
+TEST_F(ExportTest, MovedAmountIsNeverBelowZero)
+{
+    system->spaces = {FreeGb(10.0), FreeGb(10.13)};
+    exportToDrive();
+    EXPECT_EQ(lastBox().text, Lines({QStringLiteral("選択された　") + destination() + QStringLiteral(" へ"),
+                                     QStringLiteral("エクスポートデータ　0.00GB の転送を実行しました。")}));
+}
+
+TEST_F(ExportTest, LinkedDataFoldersAreExportedAsTheirContents)
+{
+    const QString disk = QFileInfo(QDir::cleanPath(programFolder())).absolutePath() + QStringLiteral("/disk2/");
+    QDir().mkpath(disk);
+    for (const QString& d : {QStringLiteral("Photo"), QStringLiteral("Database")}) {
+        ASSERT_TRUE(QDir().rename(path(d), disk + d));
+        ASSERT_TRUE(QFile::link(disk + d, path(d)));
+    }
+    exportToDrive();
+    for (const char* name : {"Database/RT2024/T20240101.rtf", "Photo/PT2024/a.jpg"})
+        EXPECT_EQ(ReadFileBytes(copy(QString::fromUtf8(name))), QByteArray(name)) << name;
+    EXPECT_FALSE(QFileInfo(copy(QStringLiteral("Photo"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Photo"))).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(BackupRecordPath()));
 }

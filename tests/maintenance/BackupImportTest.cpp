@@ -4,6 +4,7 @@
 
 #include "app/StartUp.h"
 #include "core/DataSwap.h"
+#include "core/FolderCopy.h"
 #include "core/DayIndex.h"
 #include "core/FileRoutines.h"
 #include "core/RecordFiles.h"
@@ -204,11 +205,11 @@ TEST_F(ImportTest, FolderThatIsOrHoldsOrLiesInTheProgramFolderIsRefused)
         dialogs->folders = {picked};
         boxes->answer(Msg::OK);
         ImportBackup();
-        EXPECT_EQ(lastBox().text, Lines({QStringLiteral("選択された ") + EnsureTrailingBackslash(picked) + QStringLiteral(" は"),
-                                         QStringLiteral("このアプリのフォルダー ") + ProgramFolder() +
-                                             QStringLiteral(" と重なっています。"),
-                                         QStringLiteral("このアプリのフォルダーの中や上からはインポートできません。"),
-                                         QStringLiteral("処理を中止します。")}));
+        EXPECT_EQ(lastBox().text,
+                  Lines({QStringLiteral("選んだフォルダーとこのアプリのフォルダーは、一方が他方の中にあるため、インポートできません。"),
+                         QStringLiteral("選んだフォルダー： ") + EnsureTrailingBackslash(picked),
+                         QStringLiteral("このアプリのフォルダー： ") + ProgramFolder(),
+                         QStringLiteral("このアプリのフォルダーの外にあるバックアップを選んで、もう一度インポートしてください。")}));
         EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Exclamation);
         EXPECT_EQ(ReadFileBytes(ProgramFolder() + QStringLiteral("DataCabinet/日記.dat")), before);
         EXPECT_FALSE(form3().Label5->isVisibleTo(&form3()));
@@ -321,4 +322,58 @@ TEST_F(ImportTest, DamagedRecordMeansNoLastDestination)
         EXPECT_EQ(dialogs->folderTitles[0],
                   QStringLiteral("「トワツヅリバックアップ/トワツヅリ/」　を選択してください。  前回のエクスポート先は トワツヅリ/ です。"));
     }
+}
+
+TEST_F(ImportTest, LinkedDataFoldersStayLinksAndAreFilledWhereTheyLead)
+{
+    const QString disk = QFileInfo(QDir::cleanPath(drive)).absolutePath() + QStringLiteral("/disk2/");
+    QDir().mkpath(disk);
+    CloseAllSlots();
+    for (const QString& d : {QStringLiteral("Database"), QStringLiteral("Photo")}) {
+        QDir().mkpath(path(d));
+        ASSERT_TRUE(QDir().rename(path(d), disk + d));
+        ASSERT_TRUE(QFile::link(disk + d, path(d)));
+    }
+    importFrom(copy());
+    EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Question);  // the report
+    for (const QString& d : {QStringLiteral("Database"), QStringLiteral("Photo")}) {
+        EXPECT_TRUE(QFileInfo(path(d)).isSymLink()) << d.toStdString();
+        EXPECT_EQ(QFileInfo(path(d)).symLinkTarget(), disk + d);
+    }
+    const auto onDisk = [&](const QString& file) { return disk + QDir(programFolder()).relativeFilePath(file); };
+    EXPECT_EQ(ReadFileBytes(onDisk(entry(2024, 5, 10))), QByteArray("{\\rtf1\\ansi backup day}"));
+    EXPECT_EQ(ReadFileBytes(onDisk(entry(2024, 5, 14))), QByteArray("{\\rtf1\\ansi newer day}"));
+    EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{QStringLiteral("Database"), QStringLiteral("Photo")}));
+    EXPECT_FALSE(QFileInfo::exists(path(DataSwapFolderName())));
+}
+
+TEST_F(ImportTest, CopyWhoseFilesACutShortExportMovedAsideIsMadeWholeFirst)
+{
+    // On a drive without hard links an export over the copy was killed just
+    // after it moved the copy's first file into its staging folder.
+    WriteFileBytes(copy(QStringLiteral("Database/RT2023/T20230101.rtf")), "only in the backup");
+    SetHardLinksAvailable(false);
+    progress->onAdvance = [](int) { throw std::runtime_error("killed"); };
+    EXPECT_THROW(WriteBackupFolder(destination()), std::runtime_error);
+    progress->onAdvance = {};
+    SetHardLinksAvailable(true);
+    ASSERT_FALSE(QFileInfo::exists(copy(QStringLiteral("Database/RT2023/T20230101.rtf"))));
+
+    importFrom(copy());
+    EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Question);  // the report
+    EXPECT_EQ(ReadFileBytes(path(QStringLiteral("Database/RT2023/T20230101.rtf"))), QByteArray("only in the backup"));
+    EXPECT_EQ(ReadFileBytes(copy(QStringLiteral("Database/RT2023/T20230101.rtf"))), QByteArray("only in the backup"));
+    EXPECT_EQ(QDir(destination()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("トワツヅリ")});
+}
+
+TEST_F(ImportTest, MovedAmountIsNeverBelowZero)
+{
+    // The backup's files were smaller than those they replaced.
+    system->spaces = {FreeGb(10.0), FreeGb(10.13)};
+    importFrom(copy());
+    EXPECT_EQ(lastBox().text, Lines({QStringLiteral("選択された　") + copy() + QStringLiteral("から"),
+                                     QStringLiteral("インポートデータ　0.00GB の転送を実行しました。"),
+                                     QStringLiteral("上書きされた場合、転送による容量増加はありません。")}));
 }

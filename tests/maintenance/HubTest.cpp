@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/MDIForm1.h"
@@ -86,6 +87,47 @@ TEST_F(HubTest, ShellFailureIsReportedWithItsResult)
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown()[0].text, manual(2) + QStringLiteral(" にアクセスができませんでした。   Res=31"));
     EXPECT_EQ(boxes->shown()[0].style, Msg::OKOnly);
+}
+
+// The real opener, with an xdg-open of the test's own on the path that
+// starts well and then ends with the status the case gives.
+TEST_F(HubTest, AnOpenerThatGivesUpAfterStartingIsReportedWithItsCause)
+{
+    struct PathRestored {
+        QByteArray before = qgetenv("PATH");
+        ~PathRestored() { qputenv("PATH", before); }
+    } pathRestored;
+    struct Case {
+        int exitStatus;
+        const char* reported;  // nothing: no box
+    } cases[] = {{3, "31"}, {4, "31"}, {2, "2"}, {0, nullptr}};
+    WriteFileBytes(manual(1), "%PDF-1.4\n");
+    services().shell = MakeRealShellService();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exitStatus);
+        const QString bin = path(QStringLiteral("bin%1/").arg(c.exitStatus));
+        const QString handed = bin + QStringLiteral("handed");
+        QDir().mkpath(bin);
+        WriteFileBytes(bin + QStringLiteral("xdg-open"),
+                       QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n").arg(handed).arg(c.exitStatus).toUtf8());
+        QFile::setPermissions(bin + QStringLiteral("xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(bin) + ":/usr/bin:/bin");
+        boxes->clearShown();
+        if (c.reported) boxes->answer(Msg::OK);
+        ClickAt(form3().Command13, QPoint(40, 18));
+        // The box comes once the opener has ended, after the click returned.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(handed); }, 10000));
+        if (c.reported) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes->shown().empty(); }, 10000));
+            EXPECT_EQ(boxes->shown()[0].text,
+                      manual(1) + QStringLiteral(" にアクセスができませんでした。   Res=") + QString::fromUtf8(c.reported));
+            EXPECT_EQ(boxes->shown()[0].style, Msg::OKOnly);
+        } else {
+            QTest::qWait(300);
+            EXPECT_TRUE(boxes->shown().empty());
+        }
+        EXPECT_EQ(ReadFileBytes(handed), manual(1).toUtf8());
+    }
 }
 
 TEST_F(HubTest, LaunchersCloseTheOpenFrameExceptThePhotoCleanUp)

@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+#include <algorithm>
 #include <QTest>
 
 #include "app/MDIForm1.h"
@@ -23,9 +25,93 @@ QString run(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The manual's text as one line, as a reader searches it across line ends.
+QString joinedText()
+{
+    return run(QStringLiteral("pdftotext"), {installedManual(), QStringLiteral("-")}).remove(QLatin1Char('\n'));
+}
+
+int pageCount()
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {installedManual()});
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
 }  // namespace
 
 class ManualTest : public DiaryTest {};
+
+TEST_F(ManualTest, ManualSaysWhatTheProgramDoes)
+{
+    const QString text = joinedText();
+    ASSERT_FALSE(text.isEmpty());
+    const char* const told[] = {
+        "来月 で来月のカレンダーを表示します。",
+        "2行目があるとき、1行目は日記の見出しになります。",
+        "文章をすべて消した日記は保存されません。前に保存した文章がそのまま残り",
+        "日記は、ツールバーの 保存 を押すと保存されます。次のときにも自動で保存されます。",
+        "wmf 形式の画像は読み込めません。",
+        "プログラムのファイル（towatsuzuri）はコピーされません。",
+        "保存先に以前のバックアップがあるときは、3つ目の確認が表示されます。",
+        "以前のバックアップにしかないファイルはそのまま残ります。",
+        "キャンセル を押すと途中でやめられます。やめたときやコピーに失敗したときは、以前のバックアップは元のまま残り",
+        "アプリのフォルダーにしかないファイルは消されずに残ります。",
+        "見本のボタンの右にある上の欄にボタンの名前を、その下の欄に接続先のURL",
+        "5つのページタブのうち4つ目と5つ目",
+        "その日には書き込めないようにしています。",
+        "日記が文字だけで表示される",
+        "読めなかった設定は初期値を使って起動します。",
+        "「前回のデータのインポートが最後まで終わっていません。」",
+        "「日記を保存できませんでした。」",
+        "壊れたファイルは、コピーを横に残してあります。",
+        "使われている写真を確かめられないので、何も削除していません。",
+        "編集欄で F1 キーを押しても同じです。",  // a bold "F1" comes out whole
+    };
+    for (const char* line : told) EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
+    const char* const untrue[] = {"来月 で来月に戻ります", "アプリのフォルダーがまるごとコピーされます",
+                                  "左の欄にボタンの名前", "ページタブの右側にある2つのボタン", "保存したときの状態に戻します",
+                                  "このコピーをアプリの中から行えます", "一度エクスポートすると"};
+    for (const char* line : untrue) EXPECT_FALSE(text.contains(QString::fromUtf8(line))) << line;
+}
+
+// No page stands nearly empty: a chapter that runs over by a few lines is
+// laid out to fit instead.
+TEST_F(ManualTest, EveryPageIsFilledBeyondItsTopPart)
+{
+    const int pages = pageCount();
+    ASSERT_GT(pages, 10);
+    for (int page = 1; page <= pages; ++page) {
+        const QString bbox = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                               QStringLiteral("-l"), QString::number(page), installedManual(),
+                                                               QStringLiteral("-")});
+        double lowest = 0;
+        static const QRegularExpression word(QStringLiteral("yMax=\"([0-9.]+)\""));
+        // Words above the footer band only: the page number does not count.
+        for (auto it = word.globalMatch(bbox); it.hasNext();) {
+            const double y = it.next().captured(1).toDouble();
+            if (y < 770) lowest = std::max(lowest, y);
+        }
+        EXPECT_GT(lowest, 842 * 0.4) << "page " << page << " ends its text at " << lowest;
+    }
+}
+
+// The same sources make the same file, whenever and wherever it is made.
+TEST_F(ManualTest, MakingTheManualAgainGivesTheSameBytes)
+{
+    const QStringList sources = QStringLiteral(TOWA_MANUAL_SOURCES).split(QLatin1Char('|'));
+    const QString again = path(QStringLiteral("again.pdf"));
+    QProcess maker;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_HASH_SEED"));  // the maker must not depend on its caller for it
+    maker.setProcessEnvironment(env);
+    maker.start(QStringLiteral(TOWA_MANUAL_MAKER), {sources[0], sources[1], again});
+    ASSERT_TRUE(maker.waitForFinished(120000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+    const QByteArray made = ReadFileBytes(again);
+    ASSERT_FALSE(made.isEmpty());
+    EXPECT_TRUE(made == ReadFileBytes(installedManual())) << "the manual differs from the one the build made";
+}
 
 TEST_F(ManualTest, InstalledManualCoversEveryWindowInSearchableJapanese)
 {

@@ -260,7 +260,7 @@ TEST_F(PhotoCleanUpTest, VanishedFilesCountAsDoneAndUndeletableOnesAreReported)
     EXPECT_EQ(shown()[1].text,
               finished(2) + QStringLiteral("1件の画像は削除できませんでした。\r  \r") +
                   path(QStringLiteral("Photo/locked/stuck.jpg")) +
-                  QStringLiteral("\r  \rファイルの権限や、ほかのアプリで使用中でないかを確認して下さい。\r  \r"));
+                  QStringLiteral("\r  \rファイルの読み書きが許可されているか、ほかのアプリで使われていないかを確かめてください。\r  \r"));
     EXPECT_EQ(shown()[1].style, Msg::OKOnly | Msg::Exclamation);
     EXPECT_FALSE(inStore(QStringLiteral("PT2024/also.jpg")));
     EXPECT_TRUE(inStore(QStringLiteral("locked/stuck.jpg")));

@@ -65,6 +65,7 @@ QString ScriptedDialogs::pickFolder(QWidget*, const QString& title)
 DriveSpace FakeSystem::driveSpace(const QString& path)
 {
     spacePaths << path;
+    if (onMeasure) onMeasure(path);
     if (spaces.empty()) return space;
     const DriveSpace s = spaces.front();
     spaces.pop_front();

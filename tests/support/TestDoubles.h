@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -92,6 +93,8 @@ public:
     QStringList fonts = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ 明朝")};
     DriveSpace space{500.0 * 1024 * 1024 * 1024, 120.5 * 1024 * 1024 * 1024, true};
     std::deque<DriveSpace> spaces;
+    // Called at each measurement, as the disk stands then.
+    std::function<void(const QString& path)> onMeasure;
     QStringList spacePaths;
 };
 
@@ -136,6 +139,7 @@ public:
     bool advance(int done, const QString& text) override
     {
         steps << text;
+        if (onAdvance) onAdvance(done);
         return cancelAfter < 0 || done < cancelAfter;
     }
     void setPhase(const QString& text, int n, bool canCancel) override
@@ -153,6 +157,8 @@ public:
     int ended = 0;
     int cancelAfter = -1;
     QStringList steps;
+    // Called at each step, as the work stands then (may throw, for a crash).
+    std::function<void(int done)> onAdvance;
 };
 
 // Every test in its own program folder (a name with Japanese characters),

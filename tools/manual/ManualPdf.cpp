@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -185,7 +186,8 @@ void paintPages(QPdfWriter& writer, QTextDocument& doc, const PageGeometry& g)
 
 }  // namespace
 
-bool WriteManualPdf(const QString& html, const QMap<QString, QImage>& pictures, const QString& path, QString* error)
+bool WriteManualPdf(const QString& html, const QMap<QString, QImage>& pictures, const QDateTime& creation,
+                    const QString& path, QString* error)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -201,6 +203,9 @@ bool WriteManualPdf(const QString& html, const QMap<QString, QImage>& pictures, 
     doc.documentLayout()->setPaintDevice(&writer);
     QFont base(kFontFamily);
     base.setPointSizeF(10);
+    // Shaping gives the digits of a Latin run ("F1") glyphs of their own that
+    // no character names, and their text would be lost to a search.
+    base.setStyleStrategy(QFont::PreferNoShaping);
     doc.setDefaultFont(base);
     doc.setDefaultStyleSheet(QString::fromUtf8(kStyleSheet));
     doc.setDocumentMargin(0);
@@ -213,6 +218,7 @@ bool WriteManualPdf(const QString& html, const QMap<QString, QImage>& pictures, 
 
     QByteArray pdf = buffer.data();
     RestoreTextCodePoints(pdf, doc.toPlainText() + kTitle + QStringLiteral("0123456789"), kFontFamily);
+    SetCreationDate(pdf, creation);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit()) {
         if (error) *error = out.errorString();
@@ -221,21 +227,71 @@ bool WriteManualPdf(const QString& html, const QMap<QString, QImage>& pictures, 
     return true;
 }
 
+namespace {
+
+// The glyphs of one weight of the font, and the document's characters by glyph.
+class GlyphNames {
+public:
+    GlyphNames(const QString& family, bool bold, const QSet<char16_t>& own)
+    {
+        QFont f(family);
+        f.setBold(bold);
+        font_ = QRawFont::fromFont(f);
+        for (const char16_t c : own)
+            if (const quint32 g = glyphOf(c); g && (!byGlyph_.contains(g) || c < byGlyph_[g])) byGlyph_.insert(g, c);
+    }
+    quint32 glyphOf(char16_t c) const
+    {
+        const QList<quint32> g = font_.glyphIndexesForString(QString(QChar(c)));
+        return g.isEmpty() ? 0u : g.first();
+    }
+    // The document's character that shows the same glyph as `u`, if any.
+    std::optional<char16_t> ownFor(char16_t u) const
+    {
+        const auto mine = byGlyph_.constFind(glyphOf(u));
+        if (mine == byGlyph_.cend()) return std::nullopt;
+        return *mine;
+    }
+
+private:
+    QRawFont font_;
+    QHash<quint32, char16_t> byGlyph_;
+};
+
+// Whether the text map that starts at `at` belongs to a bold font: the font
+// object naming it as its /ToUnicode says so in its /BaseFont.
+bool mapOfBoldFont(const QByteArray& pdf, qsizetype at)
+{
+    const qsizetype objectStart = pdf.lastIndexOf(" 0 obj", at);
+    const qsizetype numberStart = pdf.lastIndexOf('\n', objectStart) + 1;
+    const QByteArray reference = "/ToUnicode " + pdf.mid(numberStart, objectStart - numberStart) + " 0 R";
+    const qsizetype user = pdf.indexOf(reference);
+    if (user < 0) return false;
+    const qsizetype fontStart = pdf.lastIndexOf("/BaseFont", user);
+    const qsizetype lineEnd = pdf.indexOf('\n', fontStart);
+    return pdf.mid(fontStart, lineEnd - fontStart).contains("Bold");
+}
+
+}  // namespace
+
+void SetCreationDate(QByteArray& pdf, const QDateTime& when)
+{
+    const QByteArray key = "/CreationDate (D:";
+    const qsizetype at = pdf.indexOf(key);
+    if (at < 0) return;
+    const qsizetype start = at + key.size();
+    const qsizetype end = pdf.indexOf(')', start);
+    const QByteArray stamp = when.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + 'Z';
+    // Of the same length, so that the offsets of the file stay valid.
+    if (end - start == stamp.size()) pdf.replace(start, stamp.size(), stamp);
+}
+
 void RestoreTextCodePoints(QByteArray& pdf, const QString& documentText, const QString& fontFamily)
 {
-    const QRawFont font = QRawFont::fromFont(QFont(fontFamily));
-    auto glyphOf = [&](char16_t c) {
-        const QList<quint32> g = font.glyphIndexesForString(QString(QChar(c)));
-        return g.isEmpty() ? 0u : g.first();
-    };
     QSet<char16_t> own;
-    QHash<quint32, char16_t> ownByGlyph;
-    for (const QChar c : documentText) {
-        if (c.isSurrogate() || own.contains(c.unicode())) continue;
-        own.insert(c.unicode());
-        const quint32 g = glyphOf(c.unicode());
-        if (g && !ownByGlyph.contains(g)) ownByGlyph.insert(g, c.unicode());
-    }
+    for (const QChar c : documentText)
+        if (!c.isSurrogate()) own.insert(c.unicode());
+    const GlyphNames regular(fontFamily, false, own), bold(fontFamily, true, own);
     // The destinations of the text maps: the entries of "[...]" arrays.
     static const QRegularExpression arrays(QStringLiteral("\\[([0-9A-Fa-f<> ]*)\\]"));
     static const QRegularExpression code(QStringLiteral("<([0-9A-Fa-f]{4})>"));
@@ -244,6 +300,7 @@ void RestoreTextCodePoints(QByteArray& pdf, const QString& documentText, const Q
         if (start < 0) break;
         const qsizetype end = pdf.indexOf("endbfrange", start);
         if (end < 0) break;
+        const GlyphNames& names = mapOfBoldFont(pdf, start) ? bold : regular;
         const QString section = QString::fromLatin1(pdf.mid(start, end - start));
         for (auto a = arrays.globalMatch(section); a.hasNext();) {
             const auto array = a.next();
@@ -252,8 +309,8 @@ void RestoreTextCodePoints(QByteArray& pdf, const QString& documentText, const Q
                 if (c.capturedStart() >= array.capturedEnd(1)) break;
                 const char16_t u = char16_t(c.captured(1).toUInt(nullptr, 16));
                 if (own.contains(u)) continue;
-                const auto mine = ownByGlyph.constFind(glyphOf(u));
-                if (mine == ownByGlyph.cend()) continue;
+                const auto mine = names.ownFor(u);
+                if (!mine) continue;
                 const QByteArray hex = QByteArray::number(int(*mine), 16).toUpper().rightJustified(4, '0');
                 pdf.replace(start + c.capturedStart(1), 4, hex);
             }

@@ -43,13 +43,22 @@ QImage shot(QWidget* w)
     return w->grab().toImage();
 }
 
-// The part of the frame window that `w` covers, with a margin around it.
-QImage shotInFrame(QWidget* w, int margin = 8)
+QRect rectInFrame(QWidget* w)
+{
+    return {w->mapTo(&mdiForm1(), QPoint(0, 0)), w->size()};
+}
+
+QImage frameArea(const QRect& r)
 {
     settle();
     QWidget* frame = &mdiForm1();
-    const QRect r(w->mapTo(frame, QPoint(0, 0)), w->size());
-    return frame->grab(r.adjusted(-margin, -margin, margin, margin).intersected(frame->rect())).toImage();
+    return frame->grab(r.intersected(frame->rect())).toImage();
+}
+
+// The part of the frame window that `w` covers, with a margin around it.
+QImage shotInFrame(QWidget* w, int margin = 8)
+{
+    return frameArea(rectInFrame(w).adjusted(-margin, -margin, margin, margin));
 }
 
 // A press and release of the left button at a point of the widget, sent to
@@ -210,19 +219,21 @@ void writeMemo(const QDate& day, const QString& text)
     settle();
 }
 
-// Two Japanese fonts ticked and saved, the list scrolled to them.
+// Two Japanese fonts, and only they, ticked and saved, the list scrolled to
+// them: the right-hand list shows just what is ticked in sight.
 void chooseFonts(Form3& hub)
 {
+    const QStringList chosen = {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Serif CJK JP")};
     QListWidgetItem* first = nullptr;
-    for (const QString& name : {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Serif CJK JP")}) {
-        const auto found = hub.List1->findItems(name, Qt::MatchExactly);
-        if (found.isEmpty()) continue;
-        found.first()->setCheckState(Qt::Checked);
-        if (!first) first = found.first();
+    for (int i = 0; i < hub.List1->count(); ++i) {
+        QListWidgetItem* item = hub.List1->item(i);
+        const bool tick = chosen.contains(item->text());
+        item->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
+        if (tick && !first) first = item;
     }
     hub.Command3_Click();
     if (!first) return;
-    hub.List1->scrollToItem(first, QAbstractItemView::PositionAtCenter);
+    hub.List1->scrollToItem(first, QAbstractItemView::PositionAtTop);
     hub.List1_Click(first);
 }
 
@@ -297,7 +308,8 @@ QMap<QString, QImage> TakeManualPictures(const QString& programFolder, const QSt
     pictures[QStringLiteral("photos")] = shotInFrame(page.Frame13, 2);
 
     clickDay(QDate(2025, 4, 16), Qt::ShiftModifier);
-    pictures[QStringLiteral("memo")] = shotInFrame(page.Picture6, 16);
+    // The whole calendar with the memo over it, no row cut through.
+    pictures[QStringLiteral("memo")] = frameArea(rectInFrame(page.Frame2).united(rectInFrame(page.Picture6)));
     page.Command9_Click();
     clickDay(QDate(2025, 4, 15));
 

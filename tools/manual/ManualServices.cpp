@@ -1,7 +1,6 @@
 #include "tools/manual/ManualServices.h"
 
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <deque>
 
 #include "platform/Services.h"
@@ -74,7 +73,15 @@ public:
 class ManualSystem : public SystemService {
 public:
     QString computerName() override { return QStringLiteral("TOWA-PC"); }
-    QStringList fontFamilies() override { return QFontDatabase::families(); }
+    // A list of its own, so that the picture does not show the build machine's fonts.
+    QStringList fontFamilies() override
+    {
+        return {QStringLiteral("DejaVu Sans"),       QStringLiteral("DejaVu Sans Mono"),
+                QStringLiteral("DejaVu Serif"),      QStringLiteral("IPAexGothic"),
+                QStringLiteral("IPAexMincho"),       QStringLiteral("Liberation Sans"),
+                QStringLiteral("Noto Sans CJK JP"),  QStringLiteral("Noto Sans Mono CJK JP"),
+                QStringLiteral("Noto Serif CJK JP"), QStringLiteral("VL Gothic")};
+    }
     DriveSpace driveSpace(const QString&) override { return {256.0 * (1 << 30), 120.0 * (1 << 30), true}; }
 };
 

@@ -1,0 +1,113 @@
+// The backup copy on the destination: merged from the older copy and the
+// program folder in a staging folder beside it, then put in its place.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+
+#include "core/FileRoutines.h"
+#include "maintenance/Backup.h"
+
+namespace {
+
+// The copy, the staging folder of a new copy, the older copy set aside
+// while the new one moves in, and the journal of the older files moved into
+// the staging folder where the drive has no hard links.
+struct BackupPlaces {
+    explicit BackupPlaces(const QString& destination)
+    {
+        const QDir folder(destination);
+        copy = folder.filePath(BackupCopyName());
+        staging = folder.filePath(BackupCopyName() + QStringLiteral("_作成中"));
+        previous = folder.filePath(BackupCopyName() + QStringLiteral("_以前"));
+        journal = folder.filePath(BackupCopyName() + QStringLiteral("_作成中.journal"));
+    }
+    QString copy, staging, previous, journal;
+};
+
+bool exists(const QString& path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+// A file of the program folder replaces its namesake in the older copy; a
+// file only in the older copy stays.
+void planBackup(FolderCopyPlan& plan, const BackupPlaces& p)
+{
+    if (!QFileInfo(p.copy).isDir()) return plan.copyTree(ProgramFolder(), p.staging, ProgramOwnFileNames());
+    plan.mergeTrees(p.copy, ProgramFolder(), p.staging, ProgramOwnFileNames());
+    plan.moveWhereNoLinks(p.journal);
+}
+
+// The complete staging folder takes the place of the copy: swapped with an
+// older copy in one step where the file system can, else through a third
+// name. What is left of the older copy stays for the caller to remove.
+FolderCopyOutcome putInPlace(const BackupPlaces& p)
+{
+    if (!exists(p.copy)) return MoveFolder(p.staging, p.copy);
+    if (const auto exchanged = ExchangeFolders(p.staging, p.copy)) return *exchanged;
+    if (FolderCopyOutcome aside = MoveFolder(p.copy, p.previous); !aside.done()) return aside;
+    const FolderCopyOutcome moved = MoveFolder(p.staging, p.copy);
+    if (!moved.done()) MoveFolder(p.previous, p.copy);
+    return moved;
+}
+
+// After a failure: the older files moved into the staging folder go back,
+// then the staging folder goes; while they cannot, both stay.
+BackupWriteOutcome giveUp(const BackupPlaces& p, const FolderCopyOutcome& failure)
+{
+    BackupWriteOutcome out;
+    static_cast<FolderCopyOutcome&>(out) = failure;
+    if (!UndoJournalledMoves(p.journal).done()) {
+        out.olderFilesLeftAside = true;
+        return out;
+    }
+    QDir(p.staging).removeRecursively();
+    return out;
+}
+
+}  // namespace
+
+BackupWriteOutcome ClearBackupLeftovers(const QString& destination)
+{
+    const BackupPlaces p(destination);
+    // Cut short between the two renames: the older copy is aside, the new
+    // one complete or not yet in place.
+    if (!exists(p.copy) && QFileInfo(p.previous).isDir()) MoveFolder(p.previous, p.copy);
+    if (exists(p.copy)) QDir(p.previous).removeRecursively();
+    BackupWriteOutcome out;
+    static_cast<FolderCopyOutcome&>(out) = UndoJournalledMoves(p.journal);
+    if (!out.done()) {
+        out.olderFilesLeftAside = true;
+        return out;
+    }
+    QDir(p.staging).removeRecursively();
+    return out;
+}
+
+FolderCopyOutcome BackupSpaceNeeded(const QString& destination, qint64 blockBytes, qint64& bytes)
+{
+    FolderCopyPlan plan;
+    planBackup(plan, BackupPlaces(destination));
+    bytes = plan.bytesNeeded(blockBytes);
+    return plan.listing();
+}
+
+BackupWriteOutcome WriteBackupFolder(const QString& destination)
+{
+    const BackupPlaces p(destination);
+    if (BackupWriteOutcome left = ClearBackupLeftovers(destination); !left.done()) return left;
+    const bool replacing = exists(p.copy);
+    FolderCopyPlan plan;
+    planBackup(plan, p);
+    FolderCopyOutcome out = plan.run(QStringLiteral("データのエクスポート"));
+    // An older copy is given up only for one that is on the disk, not just in
+    // the system's caches, so that a power cut cannot leave neither.
+    if (out.done() && replacing && !FlushVolume(p.staging)) out = FolderCopyFailure(EIO, p.staging);
+    if (out.done()) out = putInPlace(p);
+    if (!out.done()) return giveUp(p, out);
+    QFile::remove(p.journal);
+    QDir(p.staging).removeRecursively();
+    QDir(p.previous).removeRecursively();
+    return {};
+}
