@@ -92,7 +92,17 @@ FlexGrid::~FlexGrid()
 {
     // An editor still open would report its close into a half-destroyed grid.
     QObject::disconnect(view_->delegate, nullptr, view_, nullptr);
+    view_->ownerGone();
     delete corner_;
+}
+
+void FlexGrid::dropHandlers()
+{
+    onMouseDown = {};
+    onMouseMove = {};
+    onEnterCell = {};
+    onAfterEdit = {};
+    onAfterUserResize = {};
 }
 
 void FlexGrid::resizeEvent(QResizeEvent*) { view_->setGeometry(rect()); }
@@ -619,6 +629,13 @@ void FlexGrid::setTopRow(int row)
     applyPendingTopRow();
 }
 
+void FlexGrid::scrollHome()
+{
+    pendingTopRow_ = -1;
+    view_->horizontalScrollBar()->setValue(0);
+    view_->verticalScrollBar()->setValue(0);
+}
+
 // A view that is hidden or not laid out yet may not scroll; the request then
 // waits for the next layout.
 void FlexGrid::applyPendingTopRow()
@@ -642,6 +659,8 @@ void FlexGrid::setEditable(bool editable)
                                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                                     : QAbstractItemView::NoEditTriggers);
 }
+
+void FlexGrid::finishEditing() { view_->finishEditing(); }
 
 void FlexGrid::setColComboList(int col, const QString& list) { comboLists_[col] = list; }
 QString FlexGrid::colComboList(int col) const { return comboLists_.value(col); }

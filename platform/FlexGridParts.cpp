@@ -1,6 +1,7 @@
 #include "platform/FlexGridParts.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +20,20 @@ protected:
         fromKeyboard = false;
     }
 };
+
+// The start of a wrapped text that fills a top-aligned cell, with a line to
+// spare: a cell may hold a whole diary entry, and laying out all of it for
+// the three lines shown is most of the cost of a paint.
+QString WrappedTextShown(const FlexGrid::Look& look, const QRect& inner)
+{
+    if (!(look.alignment & Qt::AlignTop)) return look.text;
+    const QFontMetrics metrics(look.font);
+    int narrowest = metrics.horizontalAdvance(QLatin1Char('i'));
+    for (QChar c : {u'.', u' ', u'l', u'\'', u'|'}) narrowest = std::min(narrowest, metrics.horizontalAdvance(c));
+    const qsizetype perLine = inner.width() / std::max(narrowest, 1) + 1;
+    const qsizetype lines = inner.height() / std::max(metrics.lineSpacing(), 1) + 2;
+    return look.text.size() > perLine * lines ? look.text.left(perLine * lines) : look.text;
+}
 
 // The editor is a child of the grid's area, whose colours (those of the
 // space beyond the cells) it would take otherwise: it shows the cell's own.
@@ -44,7 +59,7 @@ void PaintCellFace(QPainter& p, const QRect& r, const FlexGrid::Look& look, cons
     const QRect inner = r.adjusted(kCellTextMarginPx, 1, -kCellTextMarginPx - 1, -2);
     int flags = int(look.alignment);
     if (wrap) flags |= Qt::TextWordWrap;
-    p.drawText(inner, flags, look.text);
+    p.drawText(inner, flags, wrap ? WrappedTextShown(look, inner) : look.text);
 }
 
 QWidget* FlexGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const

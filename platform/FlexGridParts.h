@@ -108,13 +108,25 @@ class FlexGridView : public QTableWidget {
 public:
     FlexGridView(FlexGrid* owner) : QTableWidget(owner), owner_(owner) {}
     void relayout() { updateGeometries(); }
+    // The grid's destructor has run: the view, deleted after it as its
+    // child, still lays out and closes its editor on the way.
+    void ownerGone() { owner_ = nullptr; }
     FlexGridDelegate* delegate = nullptr;
+
+    void finishEditing()
+    {
+        if (state() != EditingState) return;
+        QWidget* editor = indexWidget(currentIndex());
+        if (!editor) return;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 
 protected:
     void updateGeometries() override
     {
         QTableWidget::updateGeometries();
-        owner_->applyPendingTopRow();
+        if (owner_) owner_->applyPendingTopRow();
     }
 
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
@@ -123,7 +135,7 @@ protected:
         const bool stored = delegate->committed == editor;
         delegate->committed = nullptr;
         QTableWidget::closeEditor(editor, hint);
-        if (stored && index.isValid()) owner_->editFinished(index.row(), index.column());
+        if (stored && index.isValid() && owner_) owner_->editFinished(index.row(), index.column());
     }
 
 private:
