@@ -1,7 +1,7 @@
 #include "app/AppStart.h"
 
 #include "app/MDIForm1.h"
-#include "app/ShellRequests.h"
+#include "app/Shell.h"
 #include "platform/QtSetup.h"
 
 void InitTowaResources();
@@ -11,6 +11,6 @@ std::optional<int> StartDiaryProcess()
     InitTowaResources();
     InstallFontSubstitutions();
     InstallQtTranslations();
-    InstallShellRequests();
+    InstallShell();
     return MDIForm1_MDIForm_Load();
 }

@@ -276,7 +276,7 @@ std::optional<int> MDIForm1_MDIForm_Load()
     } catch (const SecondInstance&) {
         return 0;
     } catch (const StartupFailure& e) {
-        if (!e.alreadyTold) tellStartupFailure(e.what, e.path, e.reason);
+        if (!e.alreadyTold) tellStartupFailure(e.failed, e.path, e.reason);
     } catch (const FileRoutineError& e) {
         tellStartupFailure(QStringLiteral("データのファイルを読み書きできませんでした。"), e.path, FileErrorReason(e.error));
     } catch (const std::exception& e) {

@@ -8,7 +8,7 @@
 #include "daytexts/Form71.h"
 #include "daytexts/Numerology.h"
 #include "diary/EntryFiles.h"
-#include "diary/EntryOverview.h"
+#include "diary/EntryList.h"
 #include "diary/Form1.h"
 #include "diary/Form2.h"
 #include "diary/MemoPanel.h"
@@ -25,7 +25,7 @@ void showEntryList()
     splash.コメント表示->show();
     HideWindow(form1());
     DoEvents();
-    FillEntryOverview();
+    FillEntryList();
     ShowWindowMaximised(form2());
     DoEvents();
     splash.コメント表示->hide();

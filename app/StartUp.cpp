@@ -210,9 +210,9 @@ void StartApplication()
         gShownDate.Month = shown->month();
         gShownDate.Day = shown->day();
     }
-    gDiaryRecNo = gDayIndex(gShownDate.Year, gShownDate.Month, gShownDate.Day, 2);  // 36.3
-    gPhotoRecNo = gDayIndex(gShownDate.Year, gShownDate.Month, gShownDate.Day, 3);
-    gMemoRecNo = gDayIndex(gShownDate.Year, gShownDate.Month, gShownDate.Day, 4);
+    gDiaryRecNo = gDayIndex(gShownDate.Year, gShownDate.Month, gShownDate.Day, DayKindDiaryRecord);  // 36.3
+    gPhotoRecNo = gDayIndex(gShownDate.Year, gShownDate.Month, gShownDate.Day, DayKindPhotoRecord);
+    gMemoRecNo = gDayIndex(gShownDate.Year, gShownDate.Month, gShownDate.Day, DayKindMemoRecord);
     ShowWindowMaximised(form72());                         // 36.4
     DoEvents();
     ShowShownDayTexts();                                   // 36.5

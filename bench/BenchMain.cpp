@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "app/ShellRequests.h"
+#include "app/Shell.h"
 #include "bench/BenchRatio.h"
 
 namespace {
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The windows' code asks the shell above it, as in the program.
-    InstallShellRequests();
+    InstallShell();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

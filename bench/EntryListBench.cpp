@@ -14,7 +14,7 @@
 #include "bench/BenchRatio.h"
 #include "core/AppWindows.h"
 #include "core/SharedState.h"
-#include "diary/EntryOverview.h"
+#include "diary/EntryList.h"
 #include "diary/EntrySearch.h"
 #include "diary/Form2.h"
 #include "platform/Cp932.h"
@@ -53,7 +53,7 @@ void BM_EntryListFill(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         SelectMenuTab(PageTabDiary);
-        EmptyEntryOverview();
+        EmptyEntryList();
         PaintPending();
         state.ResumeTiming();
         SelectMenuTab(PageTabEntryList);

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 #include <vector>
 
+#include "core/ShellRequests.h"
 #include "platform/Twips.h"
 
 namespace {
@@ -59,8 +60,7 @@ void SetFrame(FrameWindow& f)
 FrameWindow& TheFrame()
 {
     if (!FrameExists()) {
-        if (!gCreateFrame) qFatal("The frame window was asked for, but no shell creates one.");
-        SetFrame(gCreateFrame());
+        SetFrame(TheShell().createFrame());
     }
     return *frame().window;
 }

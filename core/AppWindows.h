@@ -32,8 +32,7 @@ protected:
     ~FrameWindow() = default;
 };
 
-// The frame, created on first use: the shell sets how (at start-up).
-inline std::function<FrameWindow&()> gCreateFrame;
+// The frame, created on first use (by the shell, core/ShellRequests.h).
 FrameWindow& TheFrame();
 bool FrameExists();
 // The shell registers the frame it has created.

@@ -169,44 +169,44 @@ bool fail(FolderCopyOutcome& out, int error, const QString& path)
     return false;
 }
 
-bool move(const QString& step, const QString& from, const QString& to, FolderCopyOutcome& out)
+bool moveSwapStep(const QString& step, const QString& from, const QString& to, FolderCopyOutcome& out)
 {
     if (!allowed(step)) return fail(out, EIO, from);
     out = MoveFolder(from, to);
     return out.done();
 }
 
-bool forward(const SwapPlaces& p, const QString& d, FolderCopyOutcome& out)
+bool swapFolderIn(const SwapPlaces& p, const QString& d, FolderCopyOutcome& out)
 {
     if (!present(p.fresh(d))) return true;  // in place already
     if (present(p.live(d))) {
         if (present(p.old(d))) return fail(out, ENOTEMPTY, p.old(d));
-        if (!move(QStringLiteral("old ") + d, p.live(d), p.old(d), out)) return false;
+        if (!moveSwapStep(QStringLiteral("old ") + d, p.live(d), p.old(d), out)) return false;
     }
-    return move(QStringLiteral("new ") + d, p.fresh(d), p.live(d), out);
+    return moveSwapStep(QStringLiteral("new ") + d, p.fresh(d), p.live(d), out);
 }
 
-bool back(const SwapPlaces& p, const QString& d, FolderCopyOutcome& out)
+bool putFolderBack(const SwapPlaces& p, const QString& d, FolderCopyOutcome& out)
 {
     // Every folder that was live or in the backup has a new set, so a live
     // folder without one is the new set moved in.
     if (!present(p.fresh(d)) && present(p.live(d)) &&
-        !move(QStringLiteral("undo new ") + d, p.live(d), p.fresh(d), out))
+        !moveSwapStep(QStringLiteral("undo new ") + d, p.live(d), p.fresh(d), out))
         return false;
-    return !present(p.old(d)) || move(QStringLiteral("undo old ") + d, p.old(d), p.live(d), out);
+    return !present(p.old(d)) || moveSwapStep(QStringLiteral("undo old ") + d, p.old(d), p.live(d), out);
 }
 
-bool forwardAll(const SwapPlaces& p, FolderCopyOutcome& out)
+bool swapAllIn(const SwapPlaces& p, FolderCopyOutcome& out)
 {
     for (const QString& d : DataFolderNames())
-        if (!forward(p, d, out)) return false;
+        if (!swapFolderIn(p, d, out)) return false;
     return true;
 }
 
-bool backAll(const SwapPlaces& p, FolderCopyOutcome& out)
+bool putAllBack(const SwapPlaces& p, FolderCopyOutcome& out)
 {
     for (auto d = DataFolderNames().crbegin(); d != DataFolderNames().crend(); ++d)
-        if (!back(p, *d, out)) return false;
+        if (!putFolderBack(p, *d, out)) return false;
     return true;
 }
 
@@ -346,7 +346,7 @@ DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destinatio
         discard(p);
         return result;
     }
-    if (forwardAll(p, result)) {
+    if (swapAllIn(p, result)) {
         FolderCopyOutcome ignored;
         finish(p, ignored, kOldData);
         return result;
@@ -356,7 +356,7 @@ DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destinatio
     CopyProgress().setPhase(QStringLiteral("元のデータに戻しています…"), 0, false);
     FolderCopyOutcome ignored;
     writeJournal(p, "back", ignored);
-    result.restartNeeded = !backAll(p, ignored);
+    result.restartNeeded = !putAllBack(p, ignored);
     // Once the old set is back, a working folder that cannot go yet is the
     // next start's to remove.
     if (!result.restartNeeded) finish(p, ignored, kHalfImported);
@@ -376,8 +376,8 @@ void FinishInterruptedDataSwap()
         const ShownWork shown(way == DataSwapOutcome::CompletesImport ? kCompleting
                               : way == DataSwapOutcome::RollsBack ? kRollingBack
                                                                   : kLeftOver);
-        if (way == DataSwapOutcome::CompletesImport) ok = forwardAll(p, out);
-        else if (way == DataSwapOutcome::RollsBack) ok = backAll(p, out);
+        if (way == DataSwapOutcome::CompletesImport) ok = swapAllIn(p, out);
+        else if (way == DataSwapOutcome::RollsBack) ok = putAllBack(p, out);
         else if (journalled) {
             out = {FolderCopyResult::Failed, p.journal(), QStringLiteral("インポートの作業の記録が読み取れない内容になっています。")};
             ok = false;

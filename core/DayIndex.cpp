@@ -13,6 +13,7 @@
 #include "core/FileRoutines.h"
 #include "core/Form72.h"
 #include "core/RecordFiles.h"
+#include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "core/TextRoutines.h"
 #include "platform/DateText.h"
@@ -60,7 +61,7 @@ int yearOf(const QString& dateText)
 
 Years periodInEffect()
 {
-    return {yearOf(gSettingValues[9]), yearOf(gSettingValues[10])};
+    return {SettingYear(SettingRow::PeriodStart), SettingYear(SettingRow::PeriodEnd)};
 }
 
 Years periodInSettingsFile()

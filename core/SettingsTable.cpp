@@ -1,6 +1,9 @@
 #include "core/SettingsTable.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <climits>
+#include <cmath>
 
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
@@ -205,11 +208,46 @@ std::optional<int> SettingColourNumber(const QString& text)
     return n;
 }
 
-double SettingFontSize(int row)
+namespace {
+
+const QString& settingValue(SettingRow row) { return gSettingValues[static_cast<int>(row)]; }
+QString settingDefault(SettingRow row) { return QString::fromUtf8(kRows[static_cast<int>(row)].defaultValue); }
+
+// The leading number of a value, when it begins with one.
+std::optional<double> leadingNumberOf(const QString& text)
 {
-    const double size = LeadingNumber(gSettingValues[row]);
+    static const QRegularExpression number(QStringLiteral("^[ \\t]*[-+]?([0-9]|\\.[0-9])"));
+    if (!number.match(text).hasMatch()) return std::nullopt;
+    return LeadingNumber(text);
+}
+
+}  // namespace
+
+int SettingInt(SettingRow row)
+{
+    const auto n = leadingNumberOf(settingValue(row));
+    const double v = n && std::abs(*n) <= INT_MAX ? *n : LeadingNumber(settingDefault(row));
+    return static_cast<int>(std::lround(v));
+}
+
+int SettingColour(SettingRow row)
+{
+    return SettingColourNumber(settingValue(row)).value_or(SettingColourNumber(settingDefault(row)).value_or(0));
+}
+
+int SettingYear(SettingRow row)
+{
+    const auto date = ParseDateText(settingValue(row).trimmed());
+    if (row == SettingRow::PeriodStart)
+        return date && IsPeriodStartYear(date->year()) ? date->year() : fallbackPeriodStartYear();
+    return date ? date->year() : SettingYear(SettingRow::PeriodStart) + 10;
+}
+
+double SettingFontSize(SettingRow row)
+{
+    const double size = LeadingNumber(settingValue(row));
     if (size >= 1 && size <= kMaxSettingFontSize) return size;
-    return row >= 1 && row <= 17 ? LeadingNumber(QString::fromUtf8(kRows[row].defaultValue)) : 11;
+    return LeadingNumber(settingDefault(row));
 }
 
 QString SettingDateText(const QString& text)
@@ -332,7 +370,7 @@ void LoadSettingsGrid()
     }
     for (int r = 1; r <= 17; ++r) RenderSettingValue(r);
     for (int r = 1; r <= 17; ++r) gSettingValues[r] = g.text(r, kColStored);
-    gSettingsLinks.showBirthday(gSettingValues[17]);
+    TheShell().birthdayRead(gSettingValues[17]);
     if (!problems.isEmpty()) tellDamagedSettingsFile(problems);
 }
 
@@ -395,7 +433,7 @@ bool ユーザー設定保存()
     if (!askToSave()) return false;
     // The reload replaces the open entry: it is written before anything else,
     // and when it cannot be, the settings are neither written nor reloaded.
-    if (!gSettingsLinks.saveOpenEntry()) return false;
+    if (!TheShell().saveOpenEntry()) return false;
     bool written = false;
     try {
         QString start;
@@ -407,13 +445,12 @@ bool ユーザー設定保存()
             w.コメント表示->show();
             DoEvents();
             RebuildDiaryRecordFile();
-            gSettingsLinks.emptyEntryList();
+            TheShell().diaryFileRebuilt();
             WaitSeconds(0.2);
             w.コメント表示->hide();
         }
         gSettingsChangeCount = 0;
-        gShell.selectMenuTab(1);
-        gShell.startApplication();
+        TheShell().settingsSaved();
     } catch (const FileRoutineError& e) {
         ShowSubroutineError(kSavePlace, e.error);
     } catch (const std::exception& e) {

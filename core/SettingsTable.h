@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <functional>
 #include <optional>
 
 #include "core/RunState.h"
@@ -41,21 +40,42 @@ QString SettingDateText(const QString& text);
 std::optional<int> SettingColourNumber(const QString& text);
 // A year a display period can start in.
 bool IsPeriodStartYear(int year);
-// The font size of a size row (gSettingValues) as the program uses it: the
-// stored number when a font can have it, else the row's default, so that a
-// typed or damaged value never reaches the fonts.
+
+// The settings rows: their numbers in gSettingValues and in the settings file.
+enum class SettingRow {
+    CalendarDaySize = 1,
+    CalendarOtherMonthDaySize,
+    SundayTextColour,
+    SaturdayTextColour,
+    WeekdayTextColour,
+    SundayBackColour,
+    SaturdayBackColour,
+    WeekdayBackColour,
+    PeriodStart,
+    PeriodEnd,
+    WeekdayNames,  // 1 Japanese, 2 English
+    TitleColour,
+    TitleSize,
+    EntryBackColour,
+    EntryTextColour,
+    EntryTextSize,
+    Birthday,
+};
+
+// The settings (gSettingValues) as the program uses them. A value that no
+// edit could have stored (no number, no date, a colour out of range) is
+// used as its row's default, so that damage never reaches the windows.
+// A number row: its leading number, rounded.
+int SettingInt(SettingRow row);
+// A colour row: its number, 0..0xFFFFFF.
+int SettingColour(SettingRow row);
+// A period row: the year of its date. The default start is the year the
+// diary record file is laid out for, else this year; the default end is ten
+// years after the start.
+int SettingYear(SettingRow row);
+// A size row: its number when a font can have it.
 inline constexpr double kMaxSettingFontSize = 400;
-double SettingFontSize(int row);
+double SettingFontSize(SettingRow row);
 // Saves the user settings window's grid (asks first) and reloads everything;
 // true when the settings were written.
 bool ユーザー設定保存();
-
-// What the settings window and its save need of the subsystems above core;
-// the shell sets them at start-up.
-struct SettingsLinks {
-    std::function<bool()> saveOpenEntry;   // SaveDiaryEntry, before a save reloads
-    std::function<void()> emptyEntryList;  // EmptyEntryOverview, after the diary file is rebuilt
-    std::function<void(const QString&)> showBirthday;  // the numerology window's birthday
-    std::function<void()> leaveSettings;   // "戻る": the entry list hidden, the settings hub in front
-};
-inline SettingsLinks gSettingsLinks;

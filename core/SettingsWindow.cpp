@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/SettingsTable.h"
 #include "core/SharedState.h"
+#include "core/ShellRequests.h"
 #include "core/TextRoutines.h"
 #include "platform/Controls.h"
 #include "platform/DateText.h"
@@ -246,7 +247,7 @@ void Form70::Command3_Click()
     AskToSaveUserSettings();
     gSettingsChangeCount = 0;
     HideWindow(form70());
-    gSettingsLinks.leaveSettings();
+    TheShell().settingsClosed();
 }
 
 void Form70::Command4_Click()

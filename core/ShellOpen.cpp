@@ -27,12 +27,12 @@ bool OpenWebAddress(const QString& text, bool addScheme)
     return true;
 }
 
-bool OpenMailAddress(const QString& address)
+std::optional<QUrl> MailAddress(const QString& address)
 {
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(address.trimmed());
-    if (!url.isValid() || url.path().isEmpty()) return false;
-    services().shell->open(url);
-    return true;
+    url.setQuery(QStringLiteral("subject="));
+    if (!url.isValid() || url.path().isEmpty()) return std::nullopt;
+    return url;
 }

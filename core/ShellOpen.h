@@ -9,5 +9,6 @@
 std::optional<QUrl> WebAddress(const QString& text, bool addScheme);
 // Opens the address in the user's browser; false when it is not a web address.
 bool OpenWebAddress(const QString& text, bool addScheme);
-// Opens a new mail to the address in the user's mail program.
-bool OpenMailAddress(const QString& address);
+// A new mail to the address with an empty subject, as the user's mail
+// program opens it.
+std::optional<QUrl> MailAddress(const QString& address);

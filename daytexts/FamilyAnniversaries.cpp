@@ -5,6 +5,7 @@
 
 #include "core/FileRoutines.h"
 #include "core/ListFiles.h"
+#include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "core/TextRoutines.h"
 #include "daytexts/Anniversaries.h"
@@ -25,14 +26,6 @@ QStringList distinct(QStringList seed, const QList<AnniversaryRow>& rows, QStrin
         if (!value.isEmpty() && !seed.contains(value)) seed << value;
     }
     return seed;
-}
-
-int yearOfSetting(int row)
-{
-    const auto date = ParseDateText(gSettingValues[row].trimmed());
-    if (!date)
-        throw FileRoutineError(RoutineError{13, QStringLiteral("表示期間の日付が正しくありません。")}, gSettingValues[row]);
-    return date->year();
 }
 
 AnniversaryRecord recordOf(const AnniversaryRow& row, int year, const QDate& date)
@@ -132,7 +125,7 @@ void WriteAnniversaryRecords(const QList<AnniversaryRecord>& records, int startY
     CloseSlot(AnniversarySlot);
 }
 
-PeriodYears AnniversaryPeriodYears() { return {yearOfSetting(9), yearOfSetting(10)}; }
+PeriodYears AnniversaryPeriodYears() { return {SettingYear(SettingRow::PeriodStart), SettingYear(SettingRow::PeriodEnd)}; }
 
 void BuildFamilyAnniversaryLabels()
 {

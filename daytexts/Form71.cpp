@@ -7,6 +7,7 @@
 #include "core/ShellRequests.h"
 #include "daytexts/Numerology.h"
 #include "platform/Controls.h"
+#include "platform/RunningFlag.h"
 #include "platform/WidgetEvents.h"
 
 namespace {
@@ -63,21 +64,17 @@ void Form71::Command2_Click()
 {
     StopNumerologyTyping();
     HideWindow(*this);
-    gShell.selectMenuTab(PageTabDiary);
+    TheShell().selectPageTab(PageTabDiary);
 }
 
 void Form71::Command3_Click()
 {
-    if (openingPage) return;
-    openingPage = true;
-    QLabel* notice = gDiaryPageNotice();
-    notice->setText(QStringLiteral("環月数秘のサイトにアクセスします。"));
-    notice->show();
-    notice->raise();
+    const RunningFlag opening(openingPage);
+    if (!opening.entered()) return;
+    TheShell().showPageNotice(QStringLiteral("環月数秘のサイトにアクセスします。"));
     OpenWebAddress(NumerologyPageAddress(), false);
     WaitSeconds(3);
-    notice->hide();
-    openingPage = false;
+    TheShell().hidePageNotice();
 }
 
 void Form71::Command2_MouseMove()

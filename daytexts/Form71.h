@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
-#include <functional>
 
 #include "platform/IndexedArray.h"
 
@@ -30,7 +29,3 @@ public:
 
 // The one Form71, created on first use.
 Form71& form71();
-
-// The diary page's notice box, which tells that the numerology site is being
-// opened; the diary page lives above this window's layer, so the shell sets it.
-inline std::function<QLabel*()> gDiaryPageNotice;

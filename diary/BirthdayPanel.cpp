@@ -15,6 +15,7 @@
 #include "diary/Form1.h"
 #include "diary/MemoPanel.h"
 #include "platform/DateText.h"
+#include "platform/RunningFlag.h"
 #include "platform/Services.h"
 #include "platform/WidgetEvents.h"
 
@@ -80,7 +81,7 @@ void acceptBirthday(Form1& f)
     // what they hold is kept first.
     if (!StoreOpenMemo(false) || !SaveDiaryEntry()) return;
     if (!storeBirthday(*birthday)) return;
-    const bool reloaded = gShell.reloadAfter(QStringLiteral("誕生日は保存しましたが、"));
+    const bool reloaded = TheShell().reloadAfter(QStringLiteral("誕生日は保存しましたが、"));
     f.Picture3->hide();
     gSettingValues[17] = typed;
     if (reloaded) OpenNumerologyWindow();
@@ -145,11 +146,10 @@ void ShowBirthdayInputPanel()
 
 void Form1::Picture4_Click()
 {
-    if (okRunning) return;
-    okRunning = true;
+    const RunningFlag accepting(okRunning);
+    if (!accepting.entered()) return;
     pressLook(Picture4, kOkPressedPicture, kOkPicture);
     acceptBirthday(*this);
-    okRunning = false;
 }
 
 void Form1::Picture5_Click()

@@ -31,29 +31,27 @@ int memoColour() { return NumberFromColor(PaletteColor(11)); }
 
 FlexGrid& grid() { return *form1().VSFlexGrid1; }
 
-int settingInt(int row) { return gSettingValues[row].trimmed().toInt(); }
-
 int dayCol(int weekday) { return 2 * weekday + 1; }
 
 int backgroundFor(int weekday)
 {
-    if (weekday == 0) return settingInt(6);
-    if (weekday == 6) return settingInt(7);
-    return settingInt(8);
+    if (weekday == 0) return SettingColour(SettingRow::SundayBackColour);
+    if (weekday == 6) return SettingColour(SettingRow::SaturdayBackColour);
+    return SettingColour(SettingRow::WeekdayBackColour);
 }
 
 int dayTextColourFor(int weekday)
 {
-    if (weekday == 0) return settingInt(3);
-    if (weekday == 6) return settingInt(4);
-    return settingInt(5);
+    if (weekday == 0) return SettingColour(SettingRow::SundayTextColour);
+    if (weekday == 6) return SettingColour(SettingRow::SaturdayTextColour);
+    return SettingColour(SettingRow::WeekdayTextColour);
 }
 
 QString weekdayCaption(int weekday)
 {
     static const char* const japanese[] = {"日", "月", "火", "水", "木", "金", "土"};
     static const char* const english[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
-    return QString::fromUtf8(settingInt(11) == 1 ? japanese[weekday] : english[weekday]);
+    return QString::fromUtf8(SettingInt(SettingRow::WeekdayNames) == 1 ? japanese[weekday] : english[weekday]);
 }
 
 bool isDayNumberRow(int row) { return row >= 3 && row <= 18 && row % 3 == 0; }
@@ -224,7 +222,7 @@ void FillCalendarMonth(int year, int month)
     for (int k = 1; k <= 42; ++k, d = d.addDays(1)) {
         const int r = gCalendarCellPos[k].Row, c = gCalendarCellPos[k].Col;
         const bool inMonth = d.year() == year && d.month() == month;
-        g.setCellFontSize({r, c}, SettingFontSize(inMonth ? 1 : 2));
+        g.setCellFontSize({r, c}, SettingFontSize(inMonth ? SettingRow::CalendarDaySize : SettingRow::CalendarOtherMonthDaySize));
         g.setCellFontSize({r + 1, c}, kMarkTextPoints);
         g.setText(r, c, QString::number(d.day()));
         gCalendarCellDates[k] = DateText(d);

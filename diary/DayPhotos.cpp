@@ -17,6 +17,7 @@
 #include "diary/Form5.h"
 #include "diary/PhotoStore.h"
 #include "platform/DateText.h"
+#include "platform/RunningFlag.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "platform/WidgetEvents.h"
@@ -303,10 +304,9 @@ void LoadShownDayPhotos(double noticePause)
 
 void AddDayPhoto(int slot, const QString& source)
 {
-    if (slot < 1 || slot > 4 || addRunning) return;
-    addRunning = true;
-    addPhoto(slot, source);
-    addRunning = false;
+    if (slot < 1 || slot > 4) return;
+    const RunningFlag adding(addRunning);
+    if (adding.entered()) addPhoto(slot, source);
 }
 
 bool PhotoAddInProgress() { return addRunning; }

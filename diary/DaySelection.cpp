@@ -5,6 +5,7 @@
 
 #include "core/AppWindows.h"
 #include "core/Messages.h"
+#include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "daytexts/Anniversaries.h"
 #include "daytexts/TextTables.h"
@@ -43,12 +44,6 @@ QLabel* makeCaption(QWidget* parent, const QString& text, int left, int top, int
     label->setFont(font);
     label->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     return label;
-}
-
-int yearOfSetting(int row)
-{
-    const auto d = ParseDateText(gSettingValues[row]);
-    return d ? d->year() : 0;
 }
 
 bool isCurrentMonth(int year, int month)
@@ -258,8 +253,8 @@ void Form1::Command1_MouseMove(int index)
 
 void Form1::Label21_MouseMove()
 {
-    ShowMouseHelp(QStringLiteral("クリックで　") + QString::number(yearOfSetting(9)) + QStringLiteral("年～") +
-                  QString::number(yearOfSetting(10)) + QStringLiteral("年の範囲で年度が替わります。"));
+    ShowMouseHelp(QStringLiteral("クリックで　") + QString::number(SettingYear(SettingRow::PeriodStart)) + QStringLiteral("年～") +
+                  QString::number(SettingYear(SettingRow::PeriodEnd)) + QStringLiteral("年の範囲で年度が替わります。"));
 }
 
 void Form1::Label22_MouseMove() { ShowMouseHelp(QStringLiteral("クリックで 1月～12月の範囲で替わります。")); }

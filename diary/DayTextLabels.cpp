@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "daytexts/TextTables.h"
 #include "diary/Form1.h"
+#include "platform/RunningFlag.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "platform/WidgetEvents.h"
@@ -151,15 +152,14 @@ void CreateDayTextControls(Form1& page)
 
 void Form1::Timer2_Timer()
 {
-    if (gRotating) return;
-    gRotating = true;
+    const RunningFlag rotating(gRotating);
+    if (!rotating.entered()) return;
     const int i = DrawAdviceIndex(LastAdviceIndex);
     LastAdviceIndex = i;
     fadeAdvice(Label17, {250, 200, 150, 100, 50});
     SetForeColor(Label17, kBandColour);
     Label17->setText(gAdviceTexts[i]);
     fadeAdvice(Label17, {50, 100, 150, 200, 250});
-    gRotating = false;
 }
 
 void Form1::Label14_Click()

@@ -18,11 +18,12 @@
 #include "daytexts/Anniversaries.h"
 #include "daytexts/TextTables.h"
 #include "diary/Calendar.h"
-#include "diary/EntryOverview.h"
+#include "diary/EntryList.h"
 #include "diary/Form1.h"
 #include "diary/Form6.h"
 #include "platform/DateText.h"
 #include "platform/FileCommit.h"
+#include "platform/RunningFlag.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
 
@@ -65,19 +66,6 @@ bool editorHoldsUnchanged(const QString& path, const RichTextBox& editor)
     return !was.path.isEmpty() && now.path == was.path && now.modified == was.modified && now.size == was.size &&
            now.revision == was.revision && now.caret == was.caret && now.anchor == was.anchor &&
            now.scroll == was.scroll && !IsWindowShown(form6());
-}
-
-class SaveRunning {
-public:
-    SaveRunning() { gSaveRunning = true; }
-    ~SaveRunning() { gSaveRunning = false; }
-    SaveRunning(const SaveRunning&) = delete;
-    SaveRunning& operator=(const SaveRunning&) = delete;
-};
-
-int SettingNumber(int row)
-{
-    return static_cast<int>(std::lround(LeadingNumber(gSettingValues[row])));
 }
 
 int HalfPoints(double points)
@@ -182,7 +170,7 @@ void SetStandardTypingFormat(Form1& f)
     const QString font = f.Combo1 && !f.Combo1->currentText().isEmpty()
                              ? f.Combo1->currentText()
                              : f.RichTextBox1->document()->defaultFont().family();
-    f.RichTextBox1->setDefaultFormat(font, SettingFontSize(16), SettingNumber(15));
+    f.RichTextBox1->setDefaultFormat(font, SettingFontSize(SettingRow::EntryTextSize), SettingColour(SettingRow::EntryTextColour));
 }
 
 void ShowNoEntry(Form1& f, bool overlays)
@@ -232,10 +220,10 @@ void ApplyHeadingLineStyle()
     // 1-based position of the first line's CR: the line's length + 1.
     const int p = first.length();
     if (p <= 2) return;
-    const double titleSize = SettingFontSize(13);
+    const double titleSize = SettingFontSize(SettingRow::TitleSize);
     const RtfRunFormat mark = ResolveRunFormat(ParagraphMarkFormat(first), *doc);
     if (mark.halfPoints == HalfPoints(titleSize)) return;
-    const int colour = SettingNumber(12);
+    const int colour = SettingColour(SettingRow::TitleColour);
     // The text and its break are styled apart: a format set across the break
     // would carry the title size into the next line typed.
     editor->select(0, p - 1);
@@ -253,7 +241,7 @@ bool saveOpenEntry(bool quitting)
 {
     if (gSaveRunning) return false;
     if (!EntryIsModified()) return true;
-    const SaveRunning running;
+    const RunningFlag saving(gSaveRunning);
     ApplyHeadingLineStyle();
     Form1& f = form1();
     if (f.RichTextBox1->text().isEmpty()) return true;
@@ -275,8 +263,8 @@ bool saveOpenEntry(bool quitting)
     MarkEntrySaved(entry.date);
     SetEntryChangeCount(-1);
     BlinkSaveNotice();
-    FillEntryOverview();
-    RefreshEntryOverviewCell(FormatDate(entry.date, "yyyy/MM/dd"));
+    FillEntryList();
+    RefreshEntryListCell(FormatDate(entry.date, "yyyy/MM/dd"));
     return true;
 }
 
@@ -308,7 +296,7 @@ void LoadShownDayEntryFile()
         ShowNoEntry(f, true);
     } else if (const RtfResult loaded = same ? RtfResult{} : f.RichTextBox1->loadRtf(path)) {
         for (int i = 1; i <= 2; ++i) f.Text3[i]->hide();
-        f.RichTextBox1->setBackColor(SettingNumber(14));
+        f.RichTextBox1->setBackColor(SettingColour(SettingRow::EntryBackColour));
         gLoadedEntry = entryStateOf(path, *f.RichTextBox1);
         if (loaded.textOnly) ShowTextOnlyEntry(path, !loaded.unshownText.isEmpty());
     } else {

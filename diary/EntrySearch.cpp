@@ -6,7 +6,7 @@
 
 #include "core/AppWindows.h"
 #include "core/Messages.h"
-#include "diary/EntryOverview.h"
+#include "diary/EntryList.h"
 #include "diary/Form2.h"
 
 namespace {

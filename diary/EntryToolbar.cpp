@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "core/AppWindows.h"
@@ -160,17 +161,10 @@ void FlashWord(int start, int length)
     editor->setSelBold(false);
 }
 
-std::optional<QUrl> MailAddress(const QString& word)
+bool IsMailWord(const QString& word)
 {
     const QString checked = ConvertToHalfWidthUpper(word);
-    for (QChar c : checked)
-        if (!IsMailCharacter(c)) return std::nullopt;
-    QUrl url;
-    url.setScheme(QStringLiteral("mailto"));
-    url.setPath(word);
-    url.setQuery(QStringLiteral("subject="));
-    if (!url.isValid()) return std::nullopt;
-    return url;
+    return std::all_of(checked.begin(), checked.end(), IsMailCharacter);
 }
 
 }  // namespace
@@ -193,8 +187,8 @@ void ApplyStandardTextStyle()
 {
     Form1& f = form1();
     RichTextBox* editor = f.RichTextBox1;
-    const double size = SettingFontSize(16);
-    editor->setSelColor(static_cast<int>(std::lround(LeadingNumber(gSettingValues[15]))));
+    const double size = SettingFontSize(SettingRow::EntryTextSize);
+    editor->setSelColor(SettingColour(SettingRow::EntryTextColour));
     editor->setSelFontSize(size);
     editor->setSelBold(false);
     editor->giveFocus();
@@ -229,7 +223,7 @@ QString GetWordAtCaret(int& start)
 std::optional<QUrl> WordActionAddress(const QString& word)
 {
     if (word.left(4) == QLatin1String("http")) return WebAddress(word, false);
-    if (word.contains(QLatin1Char('@'))) return MailAddress(word);
+    if (word.contains(QLatin1Char('@')) && IsMailWord(word)) return MailAddress(word);
     return std::nullopt;
 }
 

@@ -34,10 +34,10 @@ Form1::Form1()
         // click would select the tab twice.
         Label1[i]->setAttribute(Qt::WA_NoMousePropagation);
         OnClick(Label1[i], [i] {
-            gShell.selectMenuTab(i);
+            TheShell().selectPageTab(i);
             DoEvents();
         });
-        OnClick(Picture1[i], [i] { gShell.selectMenuTab(i); });
+        OnClick(Picture1[i], [i] { TheShell().selectPageTab(i); });
         OnMouseMove(Label1[i], [i](const MouseArgs&) { ShowMenuTabHint(i); });
         OnMouseMove(Picture1[i], [i](const MouseArgs&) { ShowMenuTabHint(i); });
     }

@@ -9,7 +9,7 @@
 #include "core/Messages.h"
 #include "core/SharedState.h"
 #include "core/ShellRequests.h"
-#include "diary/EntryOverview.h"
+#include "diary/EntryList.h"
 #include "diary/EntrySearch.h"
 #include "diary/Form1.h"
 #include "diary/Form7.h"
@@ -173,7 +173,7 @@ void Form2::Command2_Click()
     WhenEntrySearchIdle([this] {
         HideWindow(*this);
         ShowWindowMaximised(form1());
-        gShell.selectMenuTab(PageTabDiary);
+        TheShell().selectPageTab(PageTabDiary);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
 #include "core/FileRoutines.h"
+#include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "core/TextRoutines.h"
 #include "platform/Controls.h"
@@ -62,7 +63,7 @@ void OpenEntryViewer(const QDate& date)
     RichTextBox* text = viewer.RichTextBox1;
     // A file that cannot be read must not leave another day's text under this date.
     if (FileIsPresent(path) && text->loadRtf(path))
-        text->setBackColor(static_cast<int>(std::lround(LeadingNumber(gSettingValues[14]))));
+        text->setBackColor(SettingColour(SettingRow::EntryBackColour));
     else
         text->clear();
 }

@@ -16,6 +16,7 @@
 #include "diary/Form1.h"
 #include "platform/Cp932.h"
 #include "platform/DateText.h"
+#include "platform/RunningFlag.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "platform/WidgetEvents.h"
@@ -200,15 +201,24 @@ void OpenDayMemo(int cell)
     f.Text5->document()->setModified(false);
 }
 
+namespace {
+
+// The store, held against a second start from the events of its boxes.
+std::optional<RoutineError> storeMemoHeld(const QDate& d)
+{
+    const RunningFlag storing(storeRunning);
+    return storeMemo(d);
+}
+
+}  // namespace
+
 bool StoreOpenMemo(bool quitting)
 {
     Form1& f = form1();
     if (storeRunning || f.Picture6->isHidden() || !f.Text5->document()->isModified()) return true;
     const auto date = panelDay();
     if (!date) return true;
-    storeRunning = true;
-    const auto failed = storeMemo(*date);
-    storeRunning = false;
+    const auto failed = storeMemoHeld(*date);
     return !failed || tellMemoNotStored(*failed, quitting);
 }
 
@@ -225,9 +235,7 @@ void Form1::Command8_Click()
     if (!date) return;
     // The panel may still show a day of a display period that a reload has replaced.
     if (const int side = sideOfPeriod(DateText(*date))) return refuseOutsidePeriod(side);
-    storeRunning = true;
-    const auto failed = storeMemo(*date);
-    storeRunning = false;
+    const auto failed = storeMemoHeld(*date);
     if (failed) tellMemoNotStored(*failed, false);
 }
 

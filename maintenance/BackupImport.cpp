@@ -11,7 +11,7 @@
 #include "core/RecordFiles.h"
 #include "core/ShellRequests.h"
 #include "diary/EntryFiles.h"
-#include "diary/EntryOverview.h"
+#include "diary/EntryList.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Form3.h"
 #include "maintenance/Maintenance.h"
@@ -113,7 +113,7 @@ ImportEnd tellImportNotDone(const DataSwapOutcome& out)
               QStringLiteral("元のデータに戻すこともできませんでした。"), next},
              Msg::OKOnly | Msg::Critical);
     // Going on would work on a mixed set of data folders.
-    gShell.unloadAll();
+    TheShell().quitProgram();
     return ImportEnd::Quitting;
 }
 
@@ -158,8 +158,8 @@ void importOnce()
     if (end == ImportEnd::Refused || end == ImportEnd::Quitting) return;
     hub.Label5->hide();
     if (end != ImportEnd::Imported) return;
-    EmptyEntryOverview();
-    gShell.reloadAfter(QStringLiteral("インポートは完了しましたが、"));
+    EmptyEntryList();
+    TheShell().reloadAfter(QStringLiteral("インポートは完了しましたが、"));
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ void Form3::Command11_Click()
 
 void Form3::Command17_Click()
 {
-    gShell.hideWorkForms();
+    TheShell().hideWorkWindows();
     hideFrames();
     OpenFamilyAnniversaryEditor();
 }

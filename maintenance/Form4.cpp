@@ -179,7 +179,6 @@ void OpenFamilyAnniversaryEditor()
     f.resetDatePanel();
 }
 
-void ShowFamilyAnniversariesWindow() { OpenFamilyAnniversaryEditor(); }
 
 void Form4::VSFlexGrid1_MouseDown(const MouseArgs& mouse)
 {

@@ -58,5 +58,3 @@ Form4& form4();
 // The editor window: hides the diary page and shows the list to edit.
 void OpenFamilyAnniversaryEditor();
 void SetupFamilyAnniversaryGrid();
-// The settings hub's family anniversaries button.
-void ShowFamilyAnniversariesWindow();

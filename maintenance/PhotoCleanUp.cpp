@@ -19,6 +19,7 @@
 #include "maintenance/Form3.h"
 #include "maintenance/Maintenance.h"
 #include "platform/Cp932.h"
+#include "platform/RunningFlag.h"
 #include "platform/Services.h"
 
 namespace {
@@ -246,9 +247,8 @@ void CleanUpUnregisteredPhotos()
 {
     // A click while the clean-up runs (its caption passes let events in) is ignored.
     static bool running = false;
-    if (running) return;
-    running = true;
-    const auto notRunning = qScopeGuard([] { running = false; });
+    const RunningFlag once(running);
+    if (!once.entered()) return;
 
     QPointer<QPushButton> button = form3().Command20;
     const QString caption = button->text();

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "platform/Controls.h"
+#include "platform/FlexGridParts.h"
 #include "platform/Twips.h"
 
 namespace {
 
 constexpr int kFontSizeRole = Qt::UserRole + 1;
-constexpr int kTextMarginPx = 3;
 constexpr Qt::Alignment kDefaultAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
 int RgbNumber(int r, int g, int b) { return r + 256 * g + 65536 * b; }
@@ -34,30 +34,7 @@ int CompareGeneric(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive);
 }
 
-// A drop-down editor that stores a choice made in its list at once, while
-// arrow keys on the closed box only move the choice until Enter.
-class ListEditor : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    bool fromKeyboard = false;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        fromKeyboard = true;
-        QComboBox::keyPressEvent(event);
-        fromKeyboard = false;
-    }
-};
-
 }  // namespace
-
-struct FlexGrid::Look {
-    QString text;
-    QColor back, fore;
-    QFont font;
-    Qt::Alignment alignment;
-};
 
 class FlexGrid::CodeChange {
 public:
@@ -66,192 +43,6 @@ public:
 
 private:
     FlexGrid* grid_;
-};
-
-namespace {
-
-// The start of a wrapped text that fills a top-aligned cell, with a line to
-// spare: a cell may hold a whole diary entry, and laying out all of it for
-// the three lines shown is most of the cost of a paint.
-QString WrappedTextShown(const FlexGrid::Look& look, const QRect& inner)
-{
-    if (!(look.alignment & Qt::AlignTop)) return look.text;
-    const QFontMetrics metrics(look.font);
-    int narrowest = metrics.horizontalAdvance(QLatin1Char('i'));
-    for (QChar c : {u'.', u' ', u'l', u'\'', u'|'}) narrowest = std::min(narrowest, metrics.horizontalAdvance(c));
-    const qsizetype perLine = inner.width() / std::max(narrowest, 1) + 1;
-    const qsizetype lines = inner.height() / std::max(metrics.lineSpacing(), 1) + 2;
-    return look.text.size() > perLine * lines ? look.text.left(perLine * lines) : look.text;
-}
-
-void PaintCellFace(QPainter& p, const QRect& r, const FlexGrid::Look& look, const QColor& lines, bool wrap)
-{
-    p.fillRect(r, look.back);
-    p.setPen(lines);
-    p.drawLine(r.topRight(), r.bottomRight());
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    if (look.text.isEmpty()) return;
-    p.setPen(look.fore);
-    p.setFont(look.font);
-    const QRect inner = r.adjusted(kTextMarginPx, 1, -kTextMarginPx - 1, -2);
-    int flags = int(look.alignment);
-    if (wrap) flags |= Qt::TextWordWrap;
-    p.drawText(inner, flags, wrap ? WrappedTextShown(look, inner) : look.text);
-}
-
-// The editor is a child of the grid's area, whose colours (those of the
-// space beyond the cells) it would take otherwise: it shows the cell's own.
-void PaintEditorLikeCell(QWidget* editor, const FlexGrid::Look& look)
-{
-    QPalette p = editor->palette();
-    for (QPalette::ColorRole face : {QPalette::Base, QPalette::Window, QPalette::Button}) p.setColor(face, look.back);
-    for (QPalette::ColorRole ink : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) p.setColor(ink, look.fore);
-    editor->setPalette(p);
-}
-
-}  // namespace
-
-// The fixed row and column: header views that draw their sections like cells
-// and take exactly the height or width the grid gives them.
-class FlexGridHeader : public QHeaderView {
-public:
-    FlexGridHeader(Qt::Orientation o, FlexGrid* owner) : QHeaderView(o), owner_(owner)
-    {
-        setSectionsClickable(false);
-        setHighlightSections(false);
-        setMinimumSectionSize(0);
-        setMinimumSize(0, 0);
-        setSectionResizeMode(QHeaderView::Fixed);
-        viewport()->setMouseTracking(true);
-    }
-    int extent = 0;
-
-    // The fixed line's size is ours, so nothing is measured from the texts
-    // (Qt would lay out the captions of up to 200 sections on every change).
-    QSize sizeHint() const override
-    {
-        return orientation() == Qt::Horizontal ? QSize(length(), extent) : QSize(extent, length());
-    }
-
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
-    {
-        const bool horizontal = orientation() == Qt::Horizontal;
-        const int row = horizontal ? 0 : logical + owner_->fixedRows_;
-        const int col = horizontal ? logical + owner_->fixedCols_ : 0;
-        painter->save();
-        PaintCellFace(*painter, rect, owner_->lookOf(row, col), ColorFromNumber(owner_->gridColor_), owner_->wordWrap_);
-        painter->restore();
-    }
-
-private:
-    FlexGrid* owner_;
-};
-
-class FlexGridDelegate : public QStyledItemDelegate {
-public:
-    explicit FlexGridDelegate(FlexGrid* owner) : QStyledItemDelegate(owner), owner_(owner) {}
-    QWidget* committed = nullptr;  // the editor whose text was last stored
-
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const int row = index.row() + owner_->fixedRows_;
-        const int col = index.column() + owner_->fixedCols_;
-        p->save();
-        PaintCellFace(*p, option.rect, owner_->lookOf(row, col), ColorFromNumber(owner_->gridColor_), owner_->wordWrap_);
-        if (owner_->highlightCurrent_ && row == owner_->currentRow_ && col == owner_->currentCol_) {
-            p->setPen(QPen(QColor(32, 32, 32), 2));
-            p->drawRect(option.rect.adjusted(1, 1, -1, -1));
-        }
-        p->restore();
-    }
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const QString list = owner_->comboLists_.value(index.column() + owner_->fixedCols_);
-        QWidget* editor = nullptr;
-        if (list.isEmpty()) {
-            editor = QStyledItemDelegate::createEditor(parent, option, index);
-        } else {
-            auto* combo = new ListEditor(parent);
-            combo->setEditable(list.startsWith(QLatin1Char('|')));
-            // Free text is stored as typed: no completion to a listed entry.
-            if (combo->isEditable()) combo->setCompleter(nullptr);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->addItems(list.split(QLatin1Char('|'), Qt::SkipEmptyParts));
-            auto* self = const_cast<FlexGridDelegate*>(this);
-            connect(combo, &QComboBox::activated, self, [self, combo] {
-                if (combo->fromKeyboard) return;
-                emit self->commitData(combo);
-                emit self->closeEditor(combo, QAbstractItemDelegate::SubmitModelCache);
-            });
-            editor = combo;
-        }
-        editor->setFont(owner_->fontOf(index.row() + owner_->fixedRows_, index.column() + owner_->fixedCols_));
-        PaintEditorLikeCell(editor, owner_->lookOf(index.row() + owner_->fixedRows_, index.column() + owner_->fixedCols_));
-        return editor;
-    }
-
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        auto* combo = dynamic_cast<QComboBox*>(editor);
-        if (!combo) return QStyledItemDelegate::setEditorData(editor, index);
-        const QString text = index.data(Qt::EditRole).toString();
-        if (combo->isEditable())
-            combo->setEditText(text);
-        else
-            combo->setCurrentIndex(combo->findText(text));
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        if (auto* combo = dynamic_cast<QComboBox*>(editor))
-            model->setData(index, combo->currentText(), Qt::EditRole);
-        else
-            QStyledItemDelegate::setModelData(editor, model, index);
-        const_cast<FlexGridDelegate*>(this)->committed = editor;
-    }
-
-private:
-    FlexGrid* owner_;
-};
-
-class FlexGridView : public QTableWidget {
-public:
-    FlexGridView(FlexGrid* owner) : QTableWidget(owner), owner_(owner) {}
-    void relayout() { updateGeometries(); }
-    // The grid's destructor has run: the view, deleted after it as its
-    // child, still lays out and closes its editor on the way.
-    void ownerGone() { owner_ = nullptr; }
-    FlexGridDelegate* delegate = nullptr;
-
-    void finishEditing()
-    {
-        if (state() != EditingState) return;
-        QWidget* editor = indexWidget(currentIndex());
-        if (!editor) return;
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-
-protected:
-    void updateGeometries() override
-    {
-        QTableWidget::updateGeometries();
-        if (owner_) owner_->applyPendingTopRow();
-    }
-
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
-    {
-        const QModelIndex index = currentIndex();
-        const bool stored = delegate->committed == editor;
-        delegate->committed = nullptr;
-        QTableWidget::closeEditor(editor, hint);
-        if (stored && index.isValid() && owner_) owner_->editFinished(index.row(), index.column());
-    }
-
-private:
-    FlexGrid* owner_;
 };
 
 // ---- construction ----------------------------------------------------------
@@ -747,7 +538,7 @@ void FlexGrid::autoSizeCols(int col1, int col2, int extraTwips)
             for (const QString& line : text(r, c).split(QLatin1Char('\n')))
                 widest = std::max(widest, metrics.horizontalAdvance(line));
         }
-        setColWidth(c, PxToTwips(widest + 2 * kTextMarginPx + 1) + extraTwips);
+        setColWidth(c, PxToTwips(widest + 2 * kCellTextMarginPx + 1) + extraTwips);
     }
 }
 

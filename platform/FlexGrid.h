@@ -200,7 +200,6 @@ private:
     int lineStart(const Axis& axis, int line) const;
     int lineAt(const Axis& axis, int px, int viewportLength) const;
 
-    void resizeFixedItems();
     void applyFixedExtents();
     void keepCurrentValid();
     void syncViewCurrent();

@@ -28,7 +28,7 @@ public:
     }
 
     std::function<void()> click, doubleClick;
-    std::function<void(const MouseArgs&)> down, up, move;
+    std::function<void(const MouseArgs&)> down, move;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -42,7 +42,6 @@ protected:
             break;
         case QEvent::MouseButtonRelease: {
             const auto* me = static_cast<QMouseEvent*>(event);
-            if (up) up(MouseArgsOf(*me));
             if (pressed_ && click && me->button() == Qt::LeftButton &&
                 w->rect().contains(me->position().toPoint()))
                 click();
@@ -67,7 +66,7 @@ private:
         case QEvent::MouseMove: return bool(move);
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick: return click || doubleClick || down || up;
+        case QEvent::MouseButtonDblClick: return click || doubleClick || down;
         default: return false;
         }
     }
@@ -133,7 +132,6 @@ MouseArgs MouseArgsOf(const QMouseEvent& e)
 void OnClick(QWidget* w, std::function<void()> h) { MouseHooks::of(w)->click = std::move(h); }
 void OnDoubleClick(QWidget* w, std::function<void()> h) { MouseHooks::of(w)->doubleClick = std::move(h); }
 void OnMouseDown(QWidget* w, std::function<void(const MouseArgs&)> h) { MouseHooks::of(w)->down = std::move(h); }
-void OnMouseUp(QWidget* w, std::function<void(const MouseArgs&)> h) { MouseHooks::of(w)->up = std::move(h); }
 void OnMouseMove(QWidget* w, std::function<void(const MouseArgs&)> h)
 {
     w->setMouseTracking(true);

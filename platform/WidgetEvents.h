@@ -27,7 +27,6 @@ MouseArgs MouseArgsOf(const QMouseEvent& event);
 void OnClick(QWidget* widget, std::function<void()> handler);
 void OnDoubleClick(QWidget* widget, std::function<void()> handler);
 void OnMouseDown(QWidget* widget, std::function<void(const MouseArgs&)> handler);
-void OnMouseUp(QWidget* widget, std::function<void(const MouseArgs&)> handler);
 // Calls the handler whenever the widget gets the keyboard focus.
 void OnFocusIn(QWidget* widget, std::function<void()> handler);
 // Also switches mouse tracking on, so moves without a button count.

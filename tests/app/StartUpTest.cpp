@@ -129,7 +129,7 @@ TEST_F(StartUpTest, FirstStartWritesTheSettingsAndTheDiaryRecords)
     EXPECT_EQ(gStartYear, 2026);
     EXPECT_EQ(gEndYear, 2036);
     EXPECT_EQ(gToday.DateText, QStringLiteral("2026/12/16"));
-    EXPECT_EQ(gDayIndex(2026, 12, 16, 2), 11 * 31 + 16);
+    EXPECT_EQ(gDayIndex(2026, 12, 16, DayKindDiaryRecord), 11 * 31 + 16);
     EXPECT_EQ(gEntryChangeCount, -1);
     EXPECT_EQ(form1().Text3[2]->text(), QStringLiteral("この日の日記は登録されていません。"));
     EXPECT_EQ(form1().Label2[1]->text(), QStringLiteral("2026"));

@@ -255,9 +255,14 @@ TEST_F(DayIndexTest, LinkPastTheEndOfThePhotoFileIsKeptWithoutABackLink)
     EXPECT_EQ(diaryRecordAt(ReadFileBytes(diaryFile()), 2).PhotoRecNo, 3);
 }
 
-TEST_F(DayIndexTest, PeriodThatIsNoDateReachesTheCaller)
+TEST_F(DayIndexTest, PeriodThatIsNoDateIndexesTheYearsTheDiaryFileIsLaidOutFor)
 {
+    usePeriod(2019);
+    writeDiary({{2019, 1, 1, 1, 0}, {2029, 12, 31, 2, 7}, {2030, 1, 1, 3, 0}});
     gSettingValues[9] = QStringLiteral("abc");
-    EXPECT_THROW(BuildDiaryDayIndex(), FileRoutineError);
-    EXPECT_THROW(BuildMemoDayIndex(), FileRoutineError);
+    gSettingValues[10] = QStringLiteral("2029/13/31");
+    BuildDiaryDayIndex();
+    EXPECT_EQ(gDayIndex(2019, 1, 1, DayKindDiaryRecord), 1);
+    EXPECT_EQ(gDayIndex(2029, 12, 31, DayKindPhotoRecord), 7);
+    EXPECT_EQ(gDayIndex(2030, 1, 1, DayKindDiaryRecord), 0);
 }

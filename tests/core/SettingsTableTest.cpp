@@ -222,8 +222,54 @@ TEST_F(SettingsTableTest, SizesOutsideWhatAFontCanHaveAreUsedAsTheirDefault)
     };
     for (const auto& c : cases) {
         gSettingValues[c.row] = QString::fromUtf8(c.stored);
-        EXPECT_DOUBLE_EQ(SettingFontSize(c.row), c.used) << c.row << " " << c.stored;
+        EXPECT_DOUBLE_EQ(SettingFontSize(static_cast<SettingRow>(c.row)), c.used) << c.row << " " << c.stored;
     }
+}
+
+TEST_F(SettingsTableTest, EveryRowIsReadByItsKindAndADamagedValueAsTheRowsDefault)
+{
+    using R = SettingRow;
+    const auto number = [](R r) { return SettingInt(r); };
+    const auto colour = [](R r) { return SettingColour(r); };
+    const auto year = [](R r) { return SettingYear(r); };
+    const struct {
+        int (*read)(R);
+        R row;
+        const char* stored;
+        int used;
+    } cases[] = {
+        {number, R::WeekdayNames, "2", 2},
+        {number, R::WeekdayNames, " 1 ", 1},
+        {number, R::WeekdayNames, "abc", 1},
+        {number, R::WeekdayNames, "", 1},
+        {number, R::TitleSize, "10.5", 11},
+        {number, R::TitleSize, "99999999999999999999", 14},
+        {colour, R::SundayTextColour, "16711680", 16711680},
+        {colour, R::SundayTextColour, "0", 0},
+        {colour, R::SundayTextColour, "16777216", 255},
+        {colour, R::SundayTextColour, "-5", 255},
+        {colour, R::SundayTextColour, "12.5", 255},
+        {colour, R::SaturdayBackColour, "", 15980231},
+        {colour, R::TitleColour, "ffffff", 255},
+        {colour, R::EntryTextColour, "255", 255},
+        {year, R::PeriodStart, "2019/01/01", 2019},
+        {year, R::PeriodStart, "2019-1-1", 2019},
+        // No date, or a start whose end would not be a date: this year.
+        {year, R::PeriodStart, "abc", 2024},
+        {year, R::PeriodStart, "9990/01/01", 2024},
+        {year, R::PeriodEnd, "2029/12/31", 2029},
+    };
+    for (const auto& c : cases) {
+        const int row = static_cast<int>(c.row);
+        gSettingValues.fill(QString());
+        gSettingValues[9] = QStringLiteral("2024/01/01");
+        gSettingValues[row] = QString::fromUtf8(c.stored);
+        EXPECT_EQ(c.read(c.row), c.used) << row << " " << c.stored;
+    }
+    // A damaged end follows the start it belongs to.
+    gSettingValues[9] = QStringLiteral("2019/01/01");
+    gSettingValues[10] = QStringLiteral("2029/02/30");
+    EXPECT_EQ(SettingYear(R::PeriodEnd), 2029);
 }
 
 TEST_F(SettingsTableTest, BirthdayIsShownInTheNumerologyWindow)

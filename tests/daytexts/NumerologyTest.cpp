@@ -11,6 +11,7 @@
 #include "daytexts/TextTables.h"
 #include "diary/Form1.h"
 #include "tests/support/PointerInput.h"
+#include "tests/support/ShellRequestsDouble.h"
 #include "tests/support/TestDoubles.h"
 
 namespace {
@@ -184,6 +185,20 @@ TEST_F(NumerologyWindowTest, WebPageButtonOpensTheConfiguredAddressWithANotice)
         EXPECT_EQ(noticeDuringWait, S("環月数秘のサイトにアクセスします。"));
         EXPECT_FALSE(form1().コメント表示->isVisible());
     }
+}
+
+TEST_F(NumerologyWindowTest, TheDiaryPagesNoticeAndTabAreAskedOfTheShell)
+{
+    RecordingShellRequests shellPart;
+    ShowWindow(w());
+    // Pressed again while the site opens: that press does nothing.
+    QTimer::singleShot(0, &w(), [this] { w().Command3_Click(); });
+    w().Command3_Click();
+    EXPECT_EQ(shell->opened.size(), 1u);
+    w().Command2_Click();
+    EXPECT_FALSE(IsWindowShown(w()));
+    EXPECT_EQ(shellPart.requests, QStringList({S("showPageNotice 環月数秘のサイトにアクセスします。"),
+                                               QStringLiteral("hidePageNotice"), QStringLiteral("selectPageTab 1")}));
 }
 
 TEST_F(NumerologyWindowTest, HoverHelpOfTheButtonsAndTheBackground)

@@ -338,7 +338,7 @@ TEST_F(EntryTest, AnEntryOpenedAsTextAtTheStartTakesTheStandardTypingFormat)
     ASSERT_FALSE(page->Combo1->currentText().isEmpty());
     editor->selectAll();
     EXPECT_EQ(editor->selFontName().value_or(QString()), page->Combo1->currentText());
-    EXPECT_EQ(editor->selFontSize(), SettingFontSize(16));
+    EXPECT_EQ(editor->selFontSize(), SettingFontSize(SettingRow::EntryTextSize));
     EXPECT_EQ(editor->selColor(), gSettingValues[15].toInt());
 }
 

@@ -11,7 +11,7 @@
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
 #include "core/SharedState.h"
-#include "diary/EntryOverview.h"
+#include "diary/EntryList.h"
 #include "diary/Form2.h"
 #include "platform/Controls.h"
 #include "platform/Cp932.h"

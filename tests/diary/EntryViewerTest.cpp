@@ -17,7 +17,7 @@ protected:
         EntryListTest::SetUp();
         mdiForm1().setGeometryTwips(90, 75, 15000, 10100);
         mdiForm1().show();
-        FillEntryOverview();
+        FillEntryList();
         ShowWindowMaximised(form2());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&mdiForm1()));
         QCoreApplication::processEvents();

@@ -33,7 +33,7 @@ TEST_F(WindowColoursTest, ListCellsShowTheWindowColourBesideTheHeadersAndTheGrey
 {
     mdiForm1().setGeometryTwips(90, 75, 15000, 10100);
     mdiForm1().show();
-    FillEntryOverview();
+    FillEntryList();
     ShowWindowMaximised(form2());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mdiForm1()));
     grid().setTopRow(EntryListRow(2, 27));

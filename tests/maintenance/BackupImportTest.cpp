@@ -9,13 +9,13 @@
 #include "core/FileRoutines.h"
 #include "core/RecordFiles.h"
 #include "core/SharedState.h"
-#include "core/ShellRequests.h"
 #include "core/SingleInstance.h"
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
 #include "diary/MemoPanel.h"
 #include "maintenance/Form3.h"
 #include "tests/maintenance/BackupTestFixture.h"
+#include "tests/support/ShellRequestsDouble.h"
 
 namespace {
 
@@ -281,9 +281,7 @@ TEST_F(ImportTest, NoTooLittleSpaceOrACancelledCopyLeavesTheDiaryAsItWas)
 
 TEST_F(ImportTest, SwapAndUndoThatBothFailPromiseWhatTheNextStartDoes)
 {
-    const auto unload = gShell.unloadAll;
-    int unloaded = 0;
-    gShell.unloadAll = [&unloaded] { ++unloaded; };
+    RecordingShellRequests shellPart;
     for (const bool journalTurned : {true, false}) {
         SCOPED_TRACE(journalTurned ? "journal says back" : "journal still says forward");
         SetDataSwapProbe([journalTurned](const QString& step) {
@@ -308,8 +306,7 @@ TEST_F(ImportTest, SwapAndUndoThatBothFailPromiseWhatTheNextStartDoes)
         EXPECT_EQ(ReadFileBytes(entry(2024, 5, 14)), QByteArray("{\\rtf1\\ansi newer day}"));
         EXPECT_FALSE(QFileInfo::exists(path(DataSwapFolderName())));
     }
-    gShell.unloadAll = unload;
-    EXPECT_EQ(unloaded, 2);
+    EXPECT_EQ(shellPart.requests.count(QStringLiteral("quitProgram")), 2);
 }
 
 TEST_F(ImportTest, DamagedRecordMeansNoLastDestination)

@@ -32,9 +32,9 @@ QString EntryListCellText(const QString& contents);
 void SetupEntryListGrid();
 // Fills the list when it is not filled for the display period; returns at
 // once when it is.
-void FillEntryOverview();
+void FillEntryList();
 // Forgets what the list holds, so that the next fill reads the entries anew
 // (after their files were replaced).
-void EmptyEntryOverview();
+void EmptyEntryList();
 // Reloads the list's cell of that day ("yyyy/mm/dd") from its .txt file.
-void RefreshEntryOverviewCell(const QString& dateText);
+void RefreshEntryListCell(const QString& dateText);

@@ -1,4 +1,4 @@
-#include "diary/EntryOverview.h"
+#include "diary/EntryList.h"
 
 #include <QGuiApplication>
 #include <algorithm>
@@ -6,6 +6,7 @@
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
 #include "core/FileRoutines.h"
+#include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "core/TextRoutines.h"
 #include "diary/Form2.h"
@@ -157,11 +158,11 @@ void SetupEntryListGrid()
     window.Command1->setEnabled(false);
 }
 
-void FillEntryOverview()
+void FillEntryList()
 {
     FlexGrid& grid = *form2().VSFlexGrid1;
-    const int first = periodYear(gSettingValues[9], gStartYear);
-    const int last = periodYear(gSettingValues[10], gEndYear);
+    const int first = SettingYear(SettingRow::PeriodStart);
+    const int last = SettingYear(SettingRow::PeriodEnd);
     const QString marker = grid.text(0, 1);
     if (!marker.isEmpty() && marker == yearHeader(first)) return;
     // A list still filled for an earlier period is laid out anew.
@@ -178,14 +179,14 @@ void FillEntryOverview()
     grid.show();
 }
 
-void EmptyEntryOverview()
+void EmptyEntryList()
 {
     FlexGrid* list = form2().VSFlexGrid1;
     list->setText(0, 1, QString());
     list->clear();
 }
 
-void RefreshEntryOverviewCell(const QString& dateText)
+void RefreshEntryListCell(const QString& dateText)
 {
     const std::optional<QDate> date = ParseDateText(dateText);
     if (!date) return;

@@ -1,5 +1,5 @@
 #include "app/MDIForm1.h"
-#include "diary/EntryOverview.h"
+#include "diary/EntryList.h"
 
 #include <QTextCursor>
 
@@ -12,11 +12,11 @@
 
 namespace {
 
-using EntryOverviewTest = EntryListTest;
+using EntryListFillTest = EntryListTest;
 
-TEST_F(EntryOverviewTest, LayoutHasAYearColumnPerPeriodYearAndALeapYearRowPerDay)
+TEST_F(EntryListFillTest, LayoutHasAYearColumnPerPeriodYearAndALeapYearRowPerDay)
 {
-    FillEntryOverview();
+    FillEntryList();
     FlexGrid& g = grid();
     ASSERT_EQ(g.rows(), 367);
     ASSERT_EQ(g.cols(), 12);
@@ -48,7 +48,7 @@ TEST_F(EntryOverviewTest, LayoutHasAYearColumnPerPeriodYearAndALeapYearRowPerDay
     EXPECT_FALSE(form2().Command1->isEnabled());
 }
 
-TEST_F(EntryOverviewTest, RowsFollowTheLeapYearCalendar)
+TEST_F(EntryListFillTest, RowsFollowTheLeapYearCalendar)
 {
     struct Case { int month, day, row; };
     const Case cases[] = {{1, 1, 1},    {2, 1, 32},   {2, 29, 60},  {3, 1, 61},   {6, 30, 182}, {7, 1, 183},
@@ -56,7 +56,7 @@ TEST_F(EntryOverviewTest, RowsFollowTheLeapYearCalendar)
     for (const Case& c : cases) EXPECT_EQ(EntryListRow(c.month, c.day), c.row) << c.month << "/" << c.day;
 }
 
-TEST_F(EntryOverviewTest, CellTextIsTheEntryReadAsListFields)
+TEST_F(EntryListFillTest, CellTextIsTheEntryReadAsListFields)
 {
     struct Case { const char* contents; const char* cell; };
     const Case cases[] = {
@@ -74,7 +74,7 @@ TEST_F(EntryOverviewTest, CellTextIsTheEntryReadAsListFields)
         EXPECT_EQ(EntryListCellText(QString::fromUtf8(c.contents)), QString::fromUtf8(c.cell)) << c.contents;
 }
 
-TEST_F(EntryOverviewTest, FillShowsEachDaysPlainTextEntryAndLeavesOtherDaysEmpty)
+TEST_F(EntryListFillTest, FillShowsEachDaysPlainTextEntryAndLeavesOtherDaysEmpty)
 {
     writeEntryText(2019, 5, 9, QStringLiteral("散歩,公園\r\n二行目"));
     writeEntryText(2020, 2, 29, QStringLiteral("閏日の日記"));
@@ -88,7 +88,7 @@ TEST_F(EntryOverviewTest, FillShowsEachDaysPlainTextEntryAndLeavesOtherDaysEmpty
     for (const char* stray : {"T20200305.txt", "T20210305.txt.bak", "T2021030X.txt", "t20210306.txt", "T202103077.txt"})
         WriteFileBytes(QFileInfo(rtfOnly).path() + QLatin1Char('/') + QLatin1String(stray), "stray");
 
-    FillEntryOverview();
+    FillEntryList();
     FlexGrid& g = grid();
     EXPECT_EQ(g.text(EntryListRow(5, 9), colOfYear(2019)), QStringLiteral("散歩公園二行目"));
     EXPECT_EQ(g.text(60, colOfYear(2020)), QStringLiteral("閏日の日記"));
@@ -101,25 +101,25 @@ TEST_F(EntryOverviewTest, FillShowsEachDaysPlainTextEntryAndLeavesOtherDaysEmpty
     EXPECT_TRUE(g.isVisibleTo(&form2()));
 }
 
-TEST_F(EntryOverviewTest, FilledListIsNotReadAgainButASavedDayIsRefreshed)
+TEST_F(EntryListFillTest, FilledListIsNotReadAgainButASavedDayIsRefreshed)
 {
     writeEntryText(2019, 5, 9, QStringLiteral("最初"));
-    FillEntryOverview();
+    FillEntryList();
     writeEntryText(2019, 5, 9, QStringLiteral("書き直し"));
     writeEntryText(2019, 5, 10, QStringLiteral("新しい日"));
-    FillEntryOverview();
+    FillEntryList();
     EXPECT_EQ(grid().text(EntryListRow(5, 9), 1), QStringLiteral("最初"));
     EXPECT_EQ(grid().text(EntryListRow(5, 10), 1), QString());
 
-    RefreshEntryOverviewCell(QStringLiteral("2019/05/09"));
+    RefreshEntryListCell(QStringLiteral("2019/05/09"));
     EXPECT_EQ(grid().text(EntryListRow(5, 9), 1), QStringLiteral("書き直し"));
     EXPECT_EQ(grid().text(EntryListRow(5, 10), 1), QString());
 }
 
-TEST_F(EntryOverviewTest, RefreshFindsTheDaysYearColumnAndRowWhateverTodayIs)
+TEST_F(EntryListFillTest, RefreshFindsTheDaysYearColumnAndRowWhateverTodayIs)
 {
     clock->set(QDateTime(QDate(2023, 3, 1), QTime(9, 0)));
-    FillEntryOverview();
+    FillEntryList();
     writeEntryText(2024, 2, 29, QStringLiteral("閏日"));
     writeEntryText(2031, 1, 1, QStringLiteral("期間の外"));
     struct Case { const char* date; int row, col; const char* cell; };
@@ -129,20 +129,20 @@ TEST_F(EntryOverviewTest, RefreshFindsTheDaysYearColumnAndRowWhateverTodayIs)
         {"2024/02/30", 60, colOfYear(2024), "閏日"},
     };
     for (const Case& c : cases) {
-        RefreshEntryOverviewCell(QString::fromUtf8(c.date));
+        RefreshEntryListCell(QString::fromUtf8(c.date));
         EXPECT_EQ(grid().text(c.row, c.col), QString::fromUtf8(c.cell)) << c.date;
     }
 }
 
-TEST_F(EntryOverviewTest, ListEmptiedForAnotherPeriodIsLaidOutAgainWithoutEarlierSearchState)
+TEST_F(EntryListFillTest, ListEmptiedForAnotherPeriodIsLaidOutAgainWithoutEarlierSearchState)
 {
     writeEntryText(2019, 1, 1, QStringLiteral("古い期間"));
     writeEntryText(2030, 1, 1, QStringLiteral("新しい期間"));
-    FillEntryOverview();
+    FillEntryList();
     grid().setRowHidden(5, true);
     grid().setColHidden(3, true);
     setPeriod(QStringLiteral("2020/01/01"), QStringLiteral("2030/12/31"));
-    FillEntryOverview();
+    FillEntryList();
     EXPECT_EQ(grid().text(0, 1), QStringLiteral("2020年"));
     EXPECT_EQ(grid().text(0, 11), QStringLiteral("2030年"));
     EXPECT_EQ(grid().text(1, 11), QStringLiteral("新しい期間"));
@@ -151,11 +151,11 @@ TEST_F(EntryOverviewTest, ListEmptiedForAnotherPeriodIsLaidOutAgainWithoutEarlie
     EXPECT_FALSE(grid().isColHidden(3));
 }
 
-TEST_F(EntryOverviewTest, ListOpensScrolledToTodaysDay)
+TEST_F(EntryListFillTest, ListOpensScrolledToTodaysDay)
 {
     clock->set(QDateTime(QDate(2023, 7, 1), QTime(9, 0)));
     mdiForm1().show();
-    FillEntryOverview();
+    FillEntryList();
     ShowWindowMaximised(form2());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mdiForm1()));
     QCoreApplication::processEvents();
@@ -163,7 +163,7 @@ TEST_F(EntryOverviewTest, ListOpensScrolledToTodaysDay)
 }
 
 // A started diary; the installed holiday list is not part of this test.
-class EntryOverviewSaveTest : public EntryListTest {
+class EntryListSaveTest : public EntryListTest {
 protected:
     void SetUp() override
     {
@@ -183,7 +183,7 @@ protected:
     }
 };
 
-TEST_F(EntryOverviewSaveTest, FirstSaveFillsTheWholeListAndTheTabShowsItWithoutASecondFill)
+TEST_F(EntryListSaveTest, FirstSaveFillsTheWholeListAndTheTabShowsItWithoutASecondFill)
 {
     const QString other = DayEntryFilePath(2024, 1, 2, QStringLiteral(".txt"));
     QDir().mkpath(QFileInfo(other).path());
