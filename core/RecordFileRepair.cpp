@@ -10,6 +10,7 @@
 #include "core/Messages.h"
 #include "core/RecordFileCheck.h"
 #include "core/RecordFiles.h"
+#include "core/RunState.h"
 #include "core/SharedState.h"
 #include "platform/FileCommit.h"
 #include "platform/Services.h"
@@ -206,8 +207,8 @@ namespace {
 // save) finds the same damage and does not tell it again.
 QSet<QString>& toldPhotoDamage()
 {
-    static QSet<QString> told;
-    return told;
+    static RunStatePart<QSet<QString>> told;
+    return told.value;
 }
 
 bool firstTellingThisRun(const RecordFilesCheck& c)
