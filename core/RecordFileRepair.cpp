@@ -10,6 +10,7 @@
 #include "core/Messages.h"
 #include "core/RecordFileCheck.h"
 #include "core/RecordFiles.h"
+#include "core/RunState.h"
 #include "core/SharedState.h"
 #include "platform/FileCommit.h"
 #include "platform/Services.h"
@@ -200,10 +201,35 @@ void repairDiaryFile(const RecordFilesCheck& c, int firstYear, const Recovery& r
 
 }  // namespace
 
+namespace {
+
+// The photo file damage told in this run: a reload (after each settings
+// save) finds the same damage and does not tell it again.
+QSet<QString>& toldPhotoDamage()
+{
+    static RunStatePart<QSet<QString>> told;
+    return told.value;
+}
+
+bool firstTellingThisRun(const RecordFilesCheck& c)
+{
+    const QString damage = c.photos.path + QLatin1Char('\n') + c.photoFaults.join(QLatin1Char('\n'));
+    if (toldPhotoDamage().contains(damage)) return false;
+    toldPhotoDamage().insert(damage);
+    return true;
+}
+
+}  // namespace
+
+void ForgetToldRecordFileDamage()
+{
+    toldPhotoDamage().clear();
+}
+
 void CheckRecordFilesAtStart(int periodStartYear)
 {
     const RecordFilesCheck c = CheckRecordFiles(periodStartYear);
-    if (c.photosDamaged()) tellDamagedPhotoFile(c);
+    if (c.photosDamaged() && firstTellingThisRun(c)) tellDamagedPhotoFile(c);
     if (c.diary.state == RecordFileSnapshot::Unreadable) return;  // the index build names it
     const bool lost = c.diary.bytes.isEmpty();
     if (!c.diaryDamaged() && !lost) return;

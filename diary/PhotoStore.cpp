@@ -1,6 +1,7 @@
 #include "diary/PhotoStore.h"
 
 #include <QImageReader>
+#include <QSet>
 #include <algorithm>
 
 #include "core/AppWindows.h"
@@ -90,6 +91,34 @@ QString storeDestination(const QString& source, const QDate& day)
     return NextNumberedFileName(folder, name);
 }
 
+// Photo record numbers past the end of the file that days of 日記.dat still
+// link (their records lost from a cut-short file), but for one day's own.
+QSet<int> linksPastTheEnd(int exceptDiaryRecNo)
+{
+    QSet<int> linked;
+    DiaryRecord r;
+    for (int n = 1; n <= gDiaryRecCount; ++n) {
+        ReadRecord(n, r);
+        if (n != exceptDiaryRecNo && r.PhotoRecNo > gPhotoRecCount) linked.insert(r.PhotoRecNo);
+    }
+    return linked;
+}
+
+// The number of a new photo record: the first after the file's records that
+// no other day links, so that no two days come to share one record. The
+// numbers passed over get blank records and the file stays whole records.
+int newPhotoRecord(int diaryRecNo)
+{
+    const QSet<int> linked = linksPastTheEnd(diaryRecNo);
+    int p = gPhotoRecCount + 1;
+    for (; linked.contains(p); ++p) {
+        PhotoRecord blank;
+        blank.SelfRecNo = p;
+        WriteRecord(p, blank);
+    }
+    return p;
+}
+
 void writeRecords(int slot, const QString& storedPath, const QDate& day)
 {
     const int y = day.year(), m = day.month(), d = day.day();
@@ -99,7 +128,7 @@ void writeRecords(int slot, const QString& storedPath, const QDate& day)
     OpenPhotoDb();
     // A link past the end of the file names no record: the day gets a new one.
     if (photoRecNo < 1 || photoRecNo > gPhotoRecCount) {
-        photoRecNo = gPhotoRecCount + 1;
+        photoRecNo = newPhotoRecord(diaryRecNo);
         gPhotoRec = PhotoRecord{};
     } else {
         ReadRecord(photoRecNo, gPhotoRec);

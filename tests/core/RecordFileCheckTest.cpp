@@ -206,6 +206,7 @@ TEST_F(RecordFileCheckTest, DamagedDiaryIsKeptAndLaidOutAgainWithThePhotoLinksTa
 
     // The diary is sound now: the next start tells of the photo file only,
     // and the days show their photos.
+    ForgetToldRecordFileDamage();
     boxes->answer(Msg::OK);
     CheckRecordFilesAtStart(2024);
     ASSERT_EQ(boxes->shown().size(), 3u);
@@ -270,9 +271,11 @@ TEST_F(RecordFileCheckTest, DiaryThatCannotBeWrittenIsLeftAsItWasAndTheFailureTo
     EXPECT_TRUE(damagedCopies().isEmpty());
 }
 
-// A damaged photo record file is told at every start and kept once (the next
-// day's start too finds its copy), and never rewritten; a diary link to its
-// cut-off last record is its damage, not the diary's.
+// A damaged photo record file is told at every start (a reload of the same
+// run, after a settings save, does not tell it again unless the damage is
+// another) and kept once (the next day's start too finds its copy), and
+// never rewritten; a diary link to its cut-off last record is its damage,
+// not the diary's.
 TEST_F(RecordFileCheckTest, DamagedPhotoFileIsToldAndKeptButNeverRewritten)
 {
     const QByteArray diary = layout(2024, {{k20240515, 1}, {k20341231, 2}});
@@ -280,6 +283,7 @@ TEST_F(RecordFileCheckTest, DamagedPhotoFileIsToldAndKeptButNeverRewritten)
     writeFiles(diary, photos);
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
+        ForgetToldRecordFileDamage();
         gRunToday = QDate(2026, 12, 15 + start);
         boxes->clearShown();
         boxes->answer(Msg::OK);
@@ -296,6 +300,15 @@ TEST_F(RecordFileCheckTest, DamagedPhotoFileIsToldAndKeptButNeverRewritten)
         EXPECT_EQ(damagedCopies(), QStringList{QStringLiteral("添付画像.dat.damaged-20261216")});
         EXPECT_EQ(ReadFileBytes(keptCopy(photoPath())), photos);
     }
+
+    boxes->clearShown();
+    CheckRecordFilesAtStart(2024);
+    EXPECT_TRUE(boxes->shown().empty()) << "the reload tells the same damage again";
+    WriteFileBytes(photoPath(), photos.left(photos.size() - 1));
+    boxes->answer(Msg::OK);
+    CheckRecordFilesAtStart(2024);
+    ASSERT_EQ(boxes->shown().size(), 1u) << "another damage is told";
+    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が傷んでいます。")));
 }
 
 // A period change from 2022 to 2024 cut off after 1000 records: the days

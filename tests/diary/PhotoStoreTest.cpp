@@ -129,6 +129,81 @@ TEST_F(PhotoStoreTest, LinkPastTheEndOfThePhotoFileGetsTheDayANewRecord)
     EXPECT_EQ(pathField(photos, 1, 1), field(QStringLiteral("PT2024\\a.jpg"))) << "the other day keeps its record";
 }
 
+// A cut-short photo file loses the records of days that still link them. A
+// photo added to another day must not take one of those numbers: the new
+// record goes after them, the lost numbers become blank records, and each
+// day keeps photos of its own.
+TEST_F(PhotoStoreTest, NewRecordPassesOverNumbersThatDaysOfACutFileStillLink)
+{
+    struct Case {
+        const char* name;
+        int keptBytes;
+    };
+    const Case cases[] = {
+        {"last record cut short", 3 * kPhotoRecordLength - 100},
+        {"last record gone whole", 2 * kPhotoRecordLength},
+        {"two records lost", kPhotoRecordLength + 100},
+    };
+    const QDate first(2024, 5, 2), cut[] = {QDate(2024, 5, 3), QDate(2024, 5, 4)}, other(2024, 5, 15);
+    const QString stored = path(QStringLiteral("Photo/PT2024/"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path(QStringLiteral("DataCabinet/添付画像.dat")));
+        QDir(path(QStringLiteral("Photo"))).removeRecursively();
+        QFile::remove(path(QStringLiteral("DataCabinet/日記.dat")));
+        BuildDiaryDayIndex();  // every link back to 0
+        openDay(first);
+        form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("a.jpg")));
+        openDay(cut[0]);
+        form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("b.jpg")));
+        openDay(cut[1]);
+        form1().Image1_OLEDragDrop(2, sourcePicture(QStringLiteral("portrait.jpg"), QStringLiteral("b2.jpg")));
+        ASSERT_EQ(photoFile().size(), 3 * kPhotoRecordLength);
+        CloseAllSlots();
+        QFile photos(path(QStringLiteral("DataCabinet/添付画像.dat")));
+        ASSERT_TRUE(photos.resize(c.keptBytes));
+        const QByteArray kept = photoFile().left(c.keptBytes / kPhotoRecordLength * kPhotoRecordLength);
+        const int firstLost = c.keptBytes / kPhotoRecordLength + 1;
+
+        openDay(other);
+        form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("small.gif"), QStringLiteral("c.gif")));
+
+        QByteArray file = photoFile();
+        ASSERT_EQ(file.size(), 4 * kPhotoRecordLength);
+        EXPECT_EQ(photoRecNo(other), 4);
+        EXPECT_EQ(int32At(diaryFile(), (diaryRecNo(other) - 1) * kDiaryRecordLength + 10), 4);
+        EXPECT_EQ(pathField(file, 4, 1), field(QStringLiteral("PT2024\\c.gif")));
+        EXPECT_EQ(int32At(file, 3 * kPhotoRecordLength + 516), diaryRecNo(other));
+        EXPECT_EQ(file.left(kept.size()), kept) << "the records the file kept are untouched";
+        for (int n = firstLost; n <= 3; ++n) {
+            const PhotoRecord blank{{}, n, 0};
+            EXPECT_EQ(file.mid((n - 1) * kPhotoRecordLength, kPhotoRecordLength), EncodeRecord(blank)) << n;
+            const QDate lostDay = cut[n - 2];
+            EXPECT_EQ(int32At(diaryFile(), (diaryRecNo(lostDay) - 1) * kDiaryRecordLength + 10), n)
+                << "the day keeps its link";
+            LoadDayPhotos(n);
+            EXPECT_EQ(gDayPhotoCount, 0) << "the day does not show the other day's photo";
+        }
+
+        // The day of the last lost record gets a photo again: its own record,
+        // the other day's stays as it was.
+        openDay(cut[1]);
+        form1().Image1_OLEDragDrop(3, sourcePicture(QStringLiteral("portrait.jpg"), QStringLiteral("d.jpg")));
+        file = photoFile();
+        ASSERT_EQ(file.size(), 4 * kPhotoRecordLength);
+        EXPECT_EQ(photoRecNo(cut[1]), 3);
+        EXPECT_EQ(pathField(file, 3, 3), field(QStringLiteral("PT2024\\d.jpg")));
+        EXPECT_EQ(int32At(file, 2 * kPhotoRecordLength + 516), diaryRecNo(cut[1]));
+        LoadDayPhotos(photoRecNo(other));
+        EXPECT_EQ(gDayPhotoCount, 1);
+        EXPECT_EQ(gDayPhotoPaths[1], stored + QStringLiteral("c.gif"));
+        LoadDayPhotos(photoRecNo(cut[1]));
+        EXPECT_EQ(gDayPhotoCount, 1);
+        EXPECT_EQ(gDayPhotoPaths[3], stored + QStringLiteral("d.jpg"));
+        CloseAllSlots();
+    }
+}
+
 TEST_F(PhotoStoreTest, SameNameOnTwoDaysGetsANumberedCopy)
 {
     const QString source = sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("IMG.JPG"));
