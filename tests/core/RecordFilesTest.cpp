@@ -121,8 +121,13 @@ TEST(RecordLayout, ReaderCutsAtNulAndKeepsIdeographicSpaces)
 
 TEST(RecordLayout, SixteenBitFieldsRefuseValuesThatDoNotFit)
 {
-    EXPECT_THROW(EncodeRecord(DiaryRecord{40000, 1, 1, 1, 0}), FileRoutineError);
-    EXPECT_NO_THROW(EncodeRecord(DiaryRecord{-32768, 1, 1, 1, 0}));
+    for (const int refused : {32768, -32769, 40000})
+        EXPECT_THROW(EncodeRecord(DiaryRecord{refused, 1, 1, 1, 0}), FileRoutineError) << refused;
+    for (const int kept : {32767, -32768}) {
+        DiaryRecord back;
+        DecodeRecord(EncodeRecord(DiaryRecord{kept, 1, 1, 1, 0}), back);
+        EXPECT_EQ(back.Year, kept);
+    }
 }
 
 class RecordFileTest : public DiaryTest {
