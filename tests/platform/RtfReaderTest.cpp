@@ -143,8 +143,9 @@ TEST(RtfReader, DecodesBytesByTheCurrentFontsCharset)
         // Only a space ends a control word and is dropped; a "-" without
         // digits, CR LF and a second space are not part of it.
         {"{\\rtf1 a\\tab-b\\emdash- c\\par\r\n d\\line  e}", "a\t-b\xe2\x80\x94- c\r\n d\r\n e"},
-        // A raw tab byte is a tab.
+        // A raw tab byte and an escaped one are tabs.
         {"{\\rtf1 a\tb\\fs20\t c}", "a\tb\t c"},
+        {"{\\rtf1 a\\'09b}", "a\tb"},
     };
     for (const Case& c : cases) {
         QTextDocument doc;
@@ -232,6 +233,9 @@ TEST(RtfReader, PastTheBoundsReadsTheTextOnlyAndKeepsTheRest)
          QString::fromLatin1(halfAsManyAt24Points), {}},
         {"one 24-point character more", "{\\rtf1\\fs48 " + halfAsManyAt24Points + "b}", true,
          QString::fromLatin1(halfAsManyAt24Points + 'b'), {}},
+        // Smaller than 12 points, a character still counts as a 12-point one.
+        {"100,001 characters at 8 points", "{\\rtf1\\fs16 " + QByteArray(n + 1, 'c') + "}", true,
+         QString(n, QLatin1Char('c')), QStringLiteral("c")},
         {"text shown in 24 points", "{\\rtf1\\fs48 " + halfAsManyAt24Points + "bc}", true,
          QString::fromLatin1(halfAsManyAt24Points + 'b'), QStringLiteral("c"), 24},
     };
@@ -252,15 +256,22 @@ TEST(RtfReader, PastTheBoundsReadsTheTextOnlyAndKeepsTheRest)
 
 TEST(RtfReader, RefusesAFileTooLargeToOpen)
 {
-    QByteArray huge = "{\\rtf1 ";
-    huge += QByteArray(kRtfMaxFileBytes, 'a');
-    huge += '}';
-    QTextDocument doc;
-    doc.setPlainText(QStringLiteral("unchanged"));
-    const RtfResult r = ReadRtf(huge, doc);
-    EXPECT_FALSE(r);
-    EXPECT_TRUE(r.error.contains(QStringLiteral("大きすぎる"))) << r.error.toStdString();
-    EXPECT_EQ(doc.toPlainText(), QStringLiteral("unchanged"));
+    for (const qsizetype size : {kRtfMaxFileBytes, kRtfMaxFileBytes + 1}) {
+        // The padding is a destination the reader skips, so only the size counts.
+        const QByteArray head = "{\\rtf1 {\\*\\pad ", tail = "}ok}";
+        const QByteArray rtf = head + QByteArray(size - head.size() - tail.size(), 'a') + tail;
+        QTextDocument doc;
+        doc.setPlainText(QStringLiteral("unchanged"));
+        const RtfResult r = ReadRtf(rtf, doc);
+        if (size == kRtfMaxFileBytes) {
+            EXPECT_TRUE(r) << r.error.toStdString();
+            EXPECT_EQ(doc.toPlainText(), QStringLiteral("ok"));
+        } else {
+            EXPECT_FALSE(r);
+            EXPECT_TRUE(r.error.contains(QStringLiteral("大きすぎる"))) << r.error.toStdString();
+            EXPECT_EQ(doc.toPlainText(), QStringLiteral("unchanged"));
+        }
+    }
 }
 
 TEST(RtfReader, RefusesBrokenInputAndKeepsTheDocument)
