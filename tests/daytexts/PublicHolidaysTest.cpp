@@ -179,9 +179,22 @@ TEST(NationalHolidaysTest, EachRuleHoldsForTheYearsItApplies)
         {2021, 7, 22, "海の日"},       {2021, 7, 23, "スポーツの日"}, {2021, 8, 8, "山の日"},
         {2021, 8, 9, "振替休日"},      {2021, 10, 11, ""},         {2021, 7, 19, ""},
         {2026, 9, 22, "国民の休日"},   {2099, 1, 1, "元日"},       {2100, 1, 1, ""},
+        // Substitute holidays begin on 1973/04/12: 2/11 that year was a Sunday, 4/29 too.
+        {1973, 2, 12, ""},             {1973, 4, 30, "振替休日"},
     };
     for (const auto& [y, m, d, name] : cases)
         EXPECT_EQ(NationalHolidayName(QDate(y, m, d)), S(name)) << y << "/" << m << "/" << d;
+}
+
+// The published equinox days of the years before 1980, whose formula differs.
+TEST(NationalHolidaysTest, EquinoxDaysBefore1980MatchThePublishedTables)
+{
+    const std::tuple<int, int, int> cases[] = {{1949, 21, 23}, {1951, 21, 24}, {1960, 20, 23}, {1967, 21, 24},
+                                               {1972, 20, 23}, {1976, 20, 23}, {1979, 21, 24}};
+    for (const auto& [year, spring, autumn] : cases) {
+        EXPECT_EQ(NationalHolidayName(QDate(year, 3, spring)), S("春分の日")) << year;
+        EXPECT_EQ(NationalHolidayName(QDate(year, 9, autumn)), S("秋分の日")) << year;
+    }
 }
 
 // The published dates of 節分, the day before 立春.
