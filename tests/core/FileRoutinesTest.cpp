@@ -136,6 +136,7 @@ TEST_F(FileRoutinesTest, StoredPhotoPathsThatLeaveTheStoreNameNothing)
     const QString outside = make(QStringLiteral("DataCabinet/日記.dat"));
     QDir().mkpath(path(QStringLiteral("外")));
     make(QStringLiteral("外/a.jpg"));
+    make(QStringLiteral("Photo2/a.jpg"));
     ASSERT_TRUE(QFile::link(outside, store + QStringLiteral("PT2024/out.jpg")));
     ASSERT_TRUE(QFile::link(path(QStringLiteral("外")), store + QStringLiteral("PT2025")));
     ASSERT_TRUE(QFile::link(store + QStringLiteral("PT2024/IMG_001.JPG"), store + QStringLiteral("PT2024/in.jpg")));
@@ -147,6 +148,7 @@ TEST_F(FileRoutinesTest, StoredPhotoPathsThatLeaveTheStoreNameNothing)
         {"PT2024\\in.jpg", "PT2024/in.jpg"},  // a link that stays inside
         {"PT2024\\..\\..\\DataCabinet\\日記.dat", ""},
         {"..\\DataCabinet\\日記.dat", ""},
+        {"..\\Photo2\\a.jpg", ""},  // a sibling whose name begins with the store's
         {"PT2024/../../DataCabinet/日記.dat", ""},
         {"\\etc\\passwd", ""},
         {"/etc/passwd", ""},
