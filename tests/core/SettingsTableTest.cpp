@@ -153,6 +153,8 @@ TEST_F(SettingsTableTest, DamagedFileIsToldAndGoesOnWithDefaultsWithoutWriting)
     } cases[] = {
         {"cut inside record 11", good.left(40 * 10 + 7), {truncated.arg(10)},
          {{10, QStringLiteral("2034/12/31")}, {11, QStringLiteral("1")}, {16, QStringLiteral("11")}, {17, QString()}}},
+        {"ten records with a damaged start", with({{9, QStringLiteral("abc")}}).left(40 * 10),
+         {truncated.arg(10), badPeriod, period2024}, {{9, QStringLiteral("2024/01/01")}, {10, QStringLiteral("2034/12/31")}}},
         {"cut before the period", good.left(40 * 5), {truncated.arg(5), period2024},
          {{5, QStringLiteral("0")}, {6, QStringLiteral("13093375")}, {9, QStringLiteral("2024/01/01")}}},
         {"less than one record", good.left(30), {truncated.arg(0), period2024},
@@ -324,13 +326,19 @@ TEST_F(SettingsSaveTest, UnchangedPeriodWritesAndReloadsWithoutRebuild)
 
 TEST_F(SettingsSaveTest, PeriodWrittenWithoutLeadingZerosIsNoChange)
 {
-    storeWith(9, QStringLiteral("2024/1/1"));
-    LoadSettingsGrid();
-    gPeriodStart = gSettingValues[9];
-    boxes->answer(Msg::Yes);
-    EXPECT_TRUE(ユーザー設定保存());
-    EXPECT_TRUE(form70().コメント表示->text().isEmpty()) << "no rebuild notice";
-    EXPECT_EQ(form2().VSFlexGrid1->text(0, 1), QStringLiteral("2024"));
+    // Stored without zeros and kept; stored with them and retyped without.
+    for (const auto& [stored, typed] : {std::pair{"2024/1/1", "2024/1/1"}, {"2024/01/01", "2024/1/1"}}) {
+        SCOPED_TRACE(typed);
+        storeWith(9, QString::fromLatin1(stored));
+        LoadSettingsGrid();
+        gPeriodStart = gSettingValues[9];
+        grid().setText(9, kColStored, QString::fromLatin1(typed));
+        form2().VSFlexGrid1->setText(0, 1, QStringLiteral("2024"));
+        boxes->answer(Msg::Yes);
+        EXPECT_TRUE(ユーザー設定保存());
+        EXPECT_TRUE(form70().コメント表示->text().isEmpty()) << "no rebuild notice";
+        EXPECT_EQ(form2().VSFlexGrid1->text(0, 1), QStringLiteral("2024")) << "a rebuild empties the entry list";
+    }
 }
 
 TEST_F(SettingsSaveTest, ChangedPeriodRebuildsAndEmptiesTheEntryList)
