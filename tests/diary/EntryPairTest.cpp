@@ -142,8 +142,8 @@ TEST_F(EntryPairTest, AFailureAtAnyStepKeepsThePairTogetherAndTheBoxSaysWhatWasS
 
 TEST_F(EntryPairTest, TheStartPutsTheEntryFoldersInOrderAndTouchesNothingElse)
 {
-    // Entries of 10..12 May saved as usual.
-    for (int d = 10; d <= 12; ++d) {
+    // Entries of 10..12 and 31 May saved as usual.
+    for (const int d : {10, 11, 12, 31}) {
         ASSERT_TRUE(openDay(2024, 5, d));
         insertText(QStringLiteral("%1日の日記\n二行目").arg(d));
     }
@@ -155,6 +155,7 @@ TEST_F(EntryPairTest, TheStartPutsTheEntryFoldersInOrderAndTouchesNothingElse)
     WriteFileBytes(txt(10), "stale");
     setModified(txt(10), -3600);
     QFile::remove(txt(11));
+    QFile::remove(txt(31));  // the month's last day
     WriteFileBytes(txt(12), "newer, kept");
     setModified(txt(12), 60);
     // 14: an .rtf that cannot be read keeps its missing .txt missing.
@@ -186,7 +187,7 @@ TEST_F(EntryPairTest, TheStartPutsTheEntryFoldersInOrderAndTouchesNothingElse)
     StartApplication();
 
     EXPECT_EQ(ReadFileBytes(txt(10)), written10);
-    EXPECT_EQ(Cp932Decode(ReadFileBytes(txt(11))), QStringLiteral("11日の日記\r\n二行目"));
+    for (const int d : {11, 31}) EXPECT_EQ(Cp932Decode(ReadFileBytes(txt(d))), QStringLiteral("%1日の日記\r\n二行目").arg(d));
     EXPECT_EQ(ReadFileBytes(txt(12)), QByteArray("newer, kept"));
     EXPECT_FALSE(QFileInfo::exists(txt(14)));
     EXPECT_EQ(ReadFileBytes(rtf(14)), QByteArray("{\\rtf1 broken"));
