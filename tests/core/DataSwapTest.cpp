@@ -326,4 +326,6 @@ TEST_F(DataSwapTest, JournalThatSaysNothingKnownStopsTheStartAndTouchesNothing)
     EXPECT_EQ(refused.result, FolderCopyResult::Failed);
     EXPECT_EQ(refused.cause, QStringLiteral("前回のデータのインポートがまだ完了していません。プログラムを起動し直すと、その続きを実行します。"));
     EXPECT_EQ(liveSet().at(QStringLiteral("DataCabinet/日記.dat")), QByteArray("old diary"));
+    EXPECT_EQ(ReadFileBytes(path(DataSwapFolderName() + QStringLiteral("/journal"))), QByteArray("garbage"))
+        << "the working folder is the next start's";
 }
