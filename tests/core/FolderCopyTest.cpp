@@ -38,7 +38,14 @@ protected:
 TEST_F(FolderCopyTest, ProgramFolderIsCopiedWithoutTheProgramsOwnFiles)
 {
     const QString target = outside + QStringLiteral("copy");
+    // The start's .txt repair compares an entry's times, so copies keep them.
+    const QDateTime written(QDate(2020, 5, 1), QTime(12, 0), Qt::UTC);
+    {
+        QFile entry(path(QStringLiteral("Database/RT2024/T20240101.rtf")));
+        ASSERT_TRUE(entry.open(QIODevice::ReadWrite) && entry.setFileTime(written, QFileDevice::FileModificationTime));
+    }
     ASSERT_TRUE(CopyAppFolderTo(target).done());
+    EXPECT_EQ(QFileInfo(target + QStringLiteral("/Database/RT2024/T20240101.rtf")).lastModified(), written);
     for (const char* name : {"DataCabinet/日記.dat", "Database/RT2024/T20240101.rtf", "Photo/PT2024/.hidden.jpg",
                              "Photo/トワツヅリ.exe"})  // only the top level holds program files
         EXPECT_EQ(ReadFileBytes(target + QLatin1Char('/') + QString::fromUtf8(name)), QByteArray(name)) << name;
