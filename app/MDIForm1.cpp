@@ -21,6 +21,7 @@
 #include "daytexts/Form71.h"
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
+#include "diary/MemoPanel.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Form3.h"
 #include "platform/Controls.h"
@@ -170,6 +171,8 @@ namespace {
 
 void offerToSaveSettings()
 {
+    // A value typed into a settings cell without Enter counts as an edit.
+    form70().VSFlexGrid1->finishEditing();
     if (gSettingsChangeCount <= 0) return;
     AskToSaveUserSettings();
     gSettingsChangeCount = 0;
@@ -193,9 +196,10 @@ void MDIForm1::Picture3_Click(int i)
     const int before = gSideMenuSelected;
     gSideMenuSelected = i;
     ShowToolbarButtonPressed(i);
-    // The entry comes first: an entry that cannot be written keeps the user
-    // where it is before anything else (a settings save reloads the page).
-    if (!(i == SideMenuQuit ? SaveDiaryEntryBeforeQuit() : SaveDiaryEntry())) {
+    // The entry and an open memo come first: what cannot be written keeps
+    // the user where it is before anything else (a settings save reloads the page).
+    const bool quitting = i == SideMenuQuit;
+    if (!StoreOpenMemo(quitting) || !(quitting ? SaveDiaryEntryBeforeQuit() : SaveDiaryEntry())) {
         gSideMenuSelected = before;
         showNormalButtonPictures();
         return;
@@ -242,7 +246,7 @@ void MDIForm1::closeEvent(QCloseEvent* event)
     }
     // The entry is saved here rather than in the diary page's unload, which
     // cannot stop the close when the write fails.
-    if (!SaveDiaryEntryBeforeQuit()) return;
+    if (!StoreOpenMemo(true) || !SaveDiaryEntryBeforeQuit()) return;
     MDIForm1_MDIForm_Unload();
 }
 

@@ -11,6 +11,7 @@
 #include "diary/EntryOverview.h"
 #include "diary/Form1.h"
 #include "diary/Form2.h"
+#include "diary/MemoPanel.h"
 #include "diary/PageTabStrip.h"
 #include "maintenance/QuickButtons.h"
 #include "platform/Twips.h"
@@ -55,8 +56,8 @@ bool SelectMenuTab(int t)
     if (beforeIsTab) SetPageTabLook(f, before, false);
     SetPageTabLook(f, t, true);
     gCurrentPage = t;
-    if (!SaveDiaryEntry()) {
-        // The entry could not be written: the page stays as it was.
+    if (!StoreOpenMemo(false) || !SaveDiaryEntry()) {
+        // The memo or the entry could not be written: the page stays as it was.
         SetPageTabLook(f, t, false);
         if (beforeIsTab) SetPageTabLook(f, before, true);
         gCurrentPage = before;

@@ -7,9 +7,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QFile>
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "app/MDIForm1.h"
 #include "core/DayIndex.h"
+#include "core/SingleInstance.h"
 #include "platform/Cp932.h"
 #include "core/RecordFiles.h"
 #include "core/SettingsTable.h"
@@ -70,6 +74,31 @@ QByteArray photoBytes()
     image.save(&buffer, "JPEG", 85);
     return bytes;
 }
+
+// Real time, moved on by every pause that was skipped.
+class SkippingClock : public ClockService {
+public:
+    QDateTime now() override { return QDateTime::currentDateTime().addMSecs(skipped); }
+    qint64 skipped = 0;
+};
+
+class SkippedPause : public WaitService {
+public:
+    explicit SkippedPause(SkippingClock* clock) : clock_(clock) {}
+    void runEventsFor(int ms, bool userInput) override
+    {
+        QCoreApplication::processEvents(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        if (ms > 0) clock_->skipped += ms;
+    }
+
+private:
+    SkippingClock* clock_;
+};
+
+class AnswerOk : public MessageBoxService {
+public:
+    int show(const MessageBoxRequest&) override { return 1; }
+};
 
 }  // namespace
 
@@ -192,6 +221,30 @@ QString UseGeneratedProgramFolder()
     gStartYear = kBenchStartYear;
     gEndYear = kBenchStartYear + 10;
     return folder;
+}
+
+void UseStartedDiary()
+{
+    static const bool started = [] {
+        UseGeneratedProgramFolder();
+        auto clock = std::make_unique<SkippingClock>();
+        services().wait = std::make_unique<SkippedPause>(clock.get());
+        services().clock = std::move(clock);
+        services().messageBox = std::make_unique<AnswerOk>();
+        MDIForm1_MDIForm_Load();
+        ReleaseSingleInstanceLock();  // the start-up benchmark's processes take it
+        PaintPending();
+        return true;
+    }();
+    (void)started;
+}
+
+void PaintPending()
+{
+    // Until nothing is left: a zero timer run in one pass may post a paint for the next.
+    QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
+    for (int pass = 0; pass < 100 && events->processEvents(QEventLoop::AllEvents); ++pass) {
+    }
 }
 
 QByteArray RawRecordFileBytes(const QString& fileName)

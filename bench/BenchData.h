@@ -24,5 +24,15 @@ inline constexpr const char16_t* kBenchCommonWord = u"今日";
 QString BenchEntryText(int n);
 QByteArray BenchEntryRtf(const QString& text);
 
+// The diary started on the generated folder, once per run, as the program
+// starts it (the frame and today's page shown), with every pause skipped:
+// the clock the program reads jumps over a pause while pending events run
+// once, so what is timed is the work beyond the pauses. Message boxes are
+// answered with OK.
+void UseStartedDiary();
+// Lets what the last step left pending run, until nothing is left: the
+// paints of the shown windows.
+void PaintPending();
+
 // A record file of DataCabinet/ read whole, as the raw passes read it.
 QByteArray RawRecordFileBytes(const QString& fileName);

@@ -44,9 +44,14 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const BenchRatio& r : BenchRatios()) {
         const double work = reporter.times[r.work], raw = reporter.times[r.raw];
-        if (work > 0 && raw > 0)
+        if (!(work > 0)) continue;
+        if (r.raw.empty())
+            std::printf("%s: %.3f ms (aim: under %.0f ms)\n", r.label.c_str(), work, r.aim);
+        else if (raw > 0 && r.aim > 0)
             std::printf("%s: %.3f ms, raw %.3f ms, ratio %.2f (aim: at most %.2f)\n", r.label.c_str(), work, raw,
                         work / raw, r.aim);
+        else if (raw > 0)
+            std::printf("%s: %.3f ms, raw %.3f ms, ratio %.2f\n", r.label.c_str(), work, raw, work / raw);
     }
     const double matching = reporter.times["BM_PhotoMatching"], walk = reporter.times["BM_RawPhotoWalk"];
     if (matching > 0 && walk > 0)

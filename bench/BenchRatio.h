@@ -3,7 +3,8 @@
 #include <vector>
 
 // A benchmark and its raw counterpart, whose ratio the program prints at the
-// end of the run beside its aim.
+// end of the run beside its aim (none when 0). Without a raw counterpart,
+// the aim is a time in milliseconds.
 struct BenchRatio {
     std::string label, work, raw;
     double aim;

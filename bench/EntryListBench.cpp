@@ -1,5 +1,6 @@
-// The all-entries list fill and its keyword search, each beside the same work
-// done raw: reading and decoding every plain-text entry, and scanning the
+// The all-entries list fill and its keyword search through the shown window,
+// painted, each beside the same work done raw plus one paint of the same
+// list: reading and decoding every plain-text entry, and scanning the
 // decoded texts for the word.
 #include <QDir>
 #include <QFile>
@@ -9,8 +10,10 @@
 #include <unistd.h>
 
 #include "bench/BenchData.h"
+#include "app/PageTabs.h"
 #include "bench/BenchRatio.h"
 #include "core/AppWindows.h"
+#include "core/SharedState.h"
 #include "diary/EntryOverview.h"
 #include "diary/EntrySearch.h"
 #include "diary/Form2.h"
@@ -42,57 +45,77 @@ QString readDecoded(const QString& path)
     return Cp932Decode(bytes);
 }
 
+// The list page opened from the diary page's tab, as the user opens it:
+// the wait notice, the fill and the shown list with its paint.
 void BM_EntryListFill(benchmark::State& state)
 {
-    UseGeneratedProgramFolder();
-    FlexGrid& grid = *form2().VSFlexGrid1;
+    UseStartedDiary();
     for (auto _ : state) {
         state.PauseTiming();
-        grid.clear();
+        SelectMenuTab(PageTabDiary);
+        EmptyEntryOverview();
+        PaintPending();
         state.ResumeTiming();
-        FillEntryOverview();
+        SelectMenuTab(PageTabEntryList);
+        PaintPending();
     }
-    benchmark::DoNotOptimize(grid.text(1, 1));
+    benchmark::DoNotOptimize(form2().VSFlexGrid1->text(1, 1));
+}
+
+// The shown list, filled, as the fill leaves it.
+Form2& shownList()
+{
+    UseStartedDiary();
+    SelectMenuTab(PageTabEntryList);
+    PaintPending();
+    return form2();
 }
 
 void BM_RawReadDecode(benchmark::State& state)
 {
     const QStringList paths = entryTextPaths();
+    Form2& window = shownList();
     for (auto _ : state) {
         qsizetype chars = 0;
         for (const QString& p : paths) chars += readDecoded(p).size();
         benchmark::DoNotOptimize(chars);
+        benchmark::DoNotOptimize(window.grab().width());
     }
 }
 
-// The filled list, shown again in full before each search.
+// A click on 検索 in the shown list with its notices and the paint of the
+// result; the list is shown in full again before each search.
 void searchFor(benchmark::State& state, const QString& word)
 {
-    UseGeneratedProgramFolder();
-    FillEntryOverview();
-    Form2& window = form2();
-    FlexGrid& grid = *window.VSFlexGrid1;
+    Form2& window = shownList();
     window.検索箱->setText(word);
     for (auto _ : state) {
         state.PauseTiming();
-        grid.setAllRowsHidden(false);
-        grid.setAllColsHidden(false);
+        window.再表示2->click();
+        PaintPending();
         state.ResumeTiming();
-        SearchEntryList();
+        window.全検索->click();
+        PaintPending();
     }
 }
 
+// The scan of the same texts, and one paint of the list as the search leaves it.
 void rawScanFor(benchmark::State& state, const QString& word)
 {
     std::vector<QString> texts;
     for (const QString& p : entryTextPaths()) texts.push_back(readDecoded(p));
+    Form2& window = shownList();
+    window.再表示2->click();
+    window.検索箱->setText(word);
+    window.全検索->click();
+    PaintPending();
     for (auto _ : state) {
         int hits = 0;
         for (const QString& t : texts) hits += t.contains(word);
         benchmark::DoNotOptimize(hits);
+        benchmark::DoNotOptimize(window.grab().width());
     }
 }
-
 void BM_SearchRare(benchmark::State& s) { searchFor(s, QString::fromUtf16(kBenchRareWord)); }
 void BM_SearchCommon(benchmark::State& s) { searchFor(s, QString::fromUtf16(kBenchCommonWord)); }
 void BM_RawScanRare(benchmark::State& s) { rawScanFor(s, QString::fromUtf16(kBenchRareWord)); }
@@ -100,9 +123,9 @@ void BM_RawScanCommon(benchmark::State& s) { rawScanFor(s, QString::fromUtf16(kB
 
 }  // namespace
 
-static const bool kListRatios = AddBenchRatio({"list fill", "BM_EntryListFill", "BM_RawReadDecode", 1.5}) &&
-                                AddBenchRatio({"search, rare word", "BM_SearchRare", "BM_RawScanRare", 3.0}) &&
-                                AddBenchRatio({"search, common word", "BM_SearchCommon", "BM_RawScanCommon", 3.0});
+static const bool kListRatios = AddBenchRatio({"list fill (shown list)", "BM_EntryListFill", "BM_RawReadDecode", 2.0}) &&
+                                AddBenchRatio({"search, rare word (shown list)", "BM_SearchRare", "BM_RawScanRare", 3.0}) &&
+                                AddBenchRatio({"search, common word (shown list)", "BM_SearchCommon", "BM_RawScanCommon", 3.0});
 
 BENCHMARK(BM_EntryListFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawReadDecode)->Unit(benchmark::kMillisecond);

@@ -219,6 +219,30 @@ void BuildMemoDayIndex()
     }
 }
 
+int PhotoDaysOutsideYears(int first, int last)
+{
+    const Years kept{first, last};
+    OpenDiaryDb();
+    OpenPhotoDb();
+    int days = 0;
+    DiaryRecord r;
+    PhotoRecord p;
+    for (int n = 1; n <= gDiaryRecCount; ++n) {
+        ReadRecord(n, r);
+        if (kept.contains(r.Year) || !QDate::isValid(r.Year, r.Month, r.Day)) continue;
+        if (r.PhotoRecNo < 1 || r.PhotoRecNo > gPhotoRecCount) continue;
+        ReadRecord(r.PhotoRecNo, p);
+        for (int slot = 1; slot <= 4; ++slot)
+            if (!TrimFixedString(p.FilePath[slot]).isEmpty()) {
+                ++days;
+                break;
+            }
+    }
+    CloseSlot(DiarySlot);
+    CloseSlot(PhotoSlot);
+    return days;
+}
+
 void RebuildDiaryRecordFile()
 {
     const Years period = periodInSettingsFile();

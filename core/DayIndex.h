@@ -4,12 +4,14 @@
 #include <QString>
 #include <optional>
 
+#include "core/RunState.h"
 #include "platform/BoundedTable.h"
 
 // gDayIndex(year, month, day, kind): 1 entry file exists, 2 diary record
 // number, 3 photo record number, 4 memo record number (negative: emptied).
 // Reads outside its years give 0 and writes there are refused.
-inline BoundedTable<int, 4> gDayIndex;
+inline RunStatePart<BoundedTable<int, 4>> gDayIndexState;
+inline BoundedTable<int, 4>& gDayIndex = gDayIndexState.value;
 
 enum DayIndexKind { DayKindEntryFile = 1, DayKindDiaryRecord, DayKindPhotoRecord, DayKindMemoRecord };
 
@@ -26,6 +28,12 @@ void BuildMemoDayIndex();
 // and 2 closed. A photo record number beyond 32767 stops it before anything
 // is written. Errors throw FileRoutineError.
 void RebuildDiaryRecordFile();
+
+// Days of the diary record file whose photos (a photo record holding at
+// least one picture) a layout for the years first..last would drop, as
+// RebuildDiaryRecordFile drops them; leaves slots 1 and 2 closed. Errors
+// throw FileRoutineError.
+int PhotoDaysOutsideYears(int first, int last);
 
 // The year of the first record of the diary record file, read without
 // creating or changing the file; nothing when it holds no record.

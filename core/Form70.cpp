@@ -47,6 +47,9 @@ Form70::Form70()
     OnMouseMove(Command4, [this](const MouseArgs&) { Command4_MouseMove(); });
 }
 
+// An editor still open closes as the window goes; nothing of it may run then.
+Form70::~Form70() { VSFlexGrid1->dropHandlers(); }
+
 void Form70::resizeEvent(QResizeEvent*)
 {
     Form_Resize();

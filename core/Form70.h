@@ -10,6 +10,7 @@
 class Form70 : public QWidget {
 public:
     Form70();
+    ~Form70() override;
     FlexGrid* VSFlexGrid1 = nullptr;
     QPushButton* Command1 = nullptr;  // "全項目初期化"
     QPushButton* Command2 = nullptr;  // "ユーザー設定読込"

@@ -3,10 +3,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/RunState.h"
 #include "platform/IndexedArray.h"
 
-inline IndexedArray<QString, 0, 20> gMessageLines;
-inline int gMsgAnswer = 0;
+struct MessageState {
+    IndexedArray<QString, 0, 20> MessageLines;
+    int MsgAnswer = 0;
+};
+inline RunStatePart<MessageState> gMessageState;
+inline IndexedArray<QString, 0, 20>& gMessageLines = gMessageState.value.MessageLines;
+inline int& gMsgAnswer = gMessageState.value.MsgAnswer;
 
 // The text of lines 1.. up to the "*" line; each line is followed by CR, two
 // spaces and CR.
@@ -25,7 +31,7 @@ struct RoutineError {
     int number = 0;
     QString description;
     int systemError = 0;
-    QString path;
+    QString path{};
 };
 // The code and text for a C errno value met while working on `path`.
 RoutineError RoutineErrorFromErrno(int error, const QString& path = {});

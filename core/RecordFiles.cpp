@@ -24,10 +24,11 @@ struct Slot {
     qint64 blockStart = 0;
 };
 
+// The open files are run state too: a reset closes them.
 std::array<Slot, 8>& slotTable()
 {
-    static std::array<Slot, 8> s;
-    return s;
+    static RunStatePart<std::array<Slot, 8>> s;
+    return s.value;
 }
 
 [[noreturn]] void throwRoutineError(int number, const QString& text, const QString& path)

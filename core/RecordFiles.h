@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "core/FileRoutines.h"
+#include "core/RunState.h"
 #include "platform/IndexedArray.h"
 
 struct DiaryRecord {  // 日記.dat, 14 bytes
@@ -55,22 +56,38 @@ inline constexpr int kMemoRecordLength = 108;
 inline constexpr int kAnniversaryRecordLength = 146;
 inline constexpr int kUserSettingRecordLength = 40;
 
-// Counts as the openers measured them (file length / record length); writes
-// leave them alone, the next open counts again.
-inline int gDiaryRecCount = 0;
-inline int gPhotoRecCount = 0;
-inline int gMemoRecCount = 0;
-inline int gAnniversaryRecCount = 0;
-inline int gUserSettingRecCount = 0;
+struct RecordFileState {
+    // Counts as the openers measured them (file length / record length);
+    // writes leave them alone, the next open counts again.
+    int DiaryRecCount = 0;
+    int PhotoRecCount = 0;
+    int MemoRecCount = 0;
+    int AnniversaryRecCount = 0;
+    int UserSettingRecCount = 0;
 
-// The record buffers and the record numbers not kept in SharedState.h.
-inline DiaryRecord gDiaryRec;
-inline PhotoRecord gPhotoRec;
-inline MemoRecord gMemoRec;
-inline AnniversaryRecord gAnniversaryRec;
-inline UserSettingRecord gUserSettingRec;
-inline int gAnniversaryRecNo = 0;
-inline int gUserSettingRecNo = 0;
+    // The record buffers and the record numbers not kept in SharedState.h.
+    DiaryRecord DiaryRec;
+    PhotoRecord PhotoRec;
+    MemoRecord MemoRec;
+    AnniversaryRecord AnniversaryRec;
+    UserSettingRecord UserSettingRec;
+    int AnniversaryRecNo = 0;
+    int UserSettingRecNo = 0;
+};
+inline RunStatePart<RecordFileState> gRecordFileState;
+
+inline int& gDiaryRecCount = gRecordFileState.value.DiaryRecCount;
+inline int& gPhotoRecCount = gRecordFileState.value.PhotoRecCount;
+inline int& gMemoRecCount = gRecordFileState.value.MemoRecCount;
+inline int& gAnniversaryRecCount = gRecordFileState.value.AnniversaryRecCount;
+inline int& gUserSettingRecCount = gRecordFileState.value.UserSettingRecCount;
+inline DiaryRecord& gDiaryRec = gRecordFileState.value.DiaryRec;
+inline PhotoRecord& gPhotoRec = gRecordFileState.value.PhotoRec;
+inline MemoRecord& gMemoRec = gRecordFileState.value.MemoRec;
+inline AnniversaryRecord& gAnniversaryRec = gRecordFileState.value.AnniversaryRec;
+inline UserSettingRecord& gUserSettingRec = gRecordFileState.value.UserSettingRec;
+inline int& gAnniversaryRecNo = gRecordFileState.value.AnniversaryRecNo;
+inline int& gUserSettingRecNo = gRecordFileState.value.UserSettingRecNo;
 
 // Each opener closes its slot, opens DataCabinet/<file> for reading and
 // writing (created empty when missing, contents kept otherwise), sets its

@@ -336,11 +336,63 @@ void LoadSettingsGrid()
     if (!problems.isEmpty()) tellDamagedSettingsFile(problems);
 }
 
+namespace {
+
+bool periodStartChanged(const QString& start)
+{
+    return SettingDateText(start).trimmed() != SettingDateText(gPeriodStart).trimmed();
+}
+
+QString periodText(int startYear)
+{
+    return periodStartText(startYear) + QStringLiteral(" – ") + periodEndText(startYear);
+}
+
+// The lines of the save's question. A new display period is shown as it
+// will be stored, so that a mistyped year is seen, with the days whose
+// photos it would leave out of the diary for good.
+QStringList saveQuestionLines(int& photoDaysLost)
+{
+    photoDaysLost = 0;
+    const QString question = QStringLiteral("ユーザー設定データを保存しますか？");
+    const QString start = grid().text(9, kColStored);
+    const auto newStart = ParseDateText(start);
+    const auto oldStart = ParseDateText(gPeriodStart.trimmed());
+    if (!periodStartChanged(start) || !newStart || !oldStart) return {question};
+    const int year = newStart->year();
+    photoDaysLost = PhotoDaysOutsideYears(year, year + 10);
+    QStringList lines{QStringLiteral("表示期間を変更します。"),
+                      QStringLiteral("変更前： ") + periodText(oldStart->year()),
+                      QStringLiteral("変更後： ") + periodText(year)};
+    if (photoDaysLost > 0)
+        lines << QStringLiteral("変更後の表示期間に入らない %1 日分の写真が日記から外れます。").arg(photoDaysLost)
+              << QStringLiteral("表示期間を元に戻しても、外れた写真は日記に戻りません。");
+    lines << question;
+    return lines;
+}
+
+// Asks whether to save; No is the default when photos would be left out.
+bool askToSave()
+{
+    int photoDaysLost = 0;
+    QStringList lines;
+    try {
+        lines = saveQuestionLines(photoDaysLost);
+    } catch (const FileRoutineError& e) {
+        ShowSubroutineError(kSavePlace, e.error);
+        return false;
+    }
+    int style = Msg::YesNo | Msg::Question;
+    if (photoDaysLost > 0) style |= Msg::DefaultButton2;
+    gMsgAnswer = MsgBox(ComposeMessage(lines), style);
+    return gMsgAnswer == Msg::Yes;
+}
+
+}  // namespace
+
 bool ユーザー設定保存()
 {
-    gMsgAnswer = MsgBox(ComposeMessage({QStringLiteral("ユーザー設定データを保存しますか？")}),
-                        Msg::YesNo | Msg::Question);
-    if (gMsgAnswer != Msg::Yes) return false;
+    if (!askToSave()) return false;
     // The reload replaces the open entry: it is written before anything else,
     // and when it cannot be, the settings are neither written nor reloaded.
     if (!gSettingsLinks.saveOpenEntry()) return false;
@@ -349,7 +401,7 @@ bool ユーザー設定保存()
         QString start;
         writeGridToFile(start);
         written = true;
-        if (SettingDateText(start).trimmed() != SettingDateText(gPeriodStart).trimmed()) {
+        if (periodStartChanged(start)) {
             Form70& w = form70();
             w.コメント表示->setText(QStringLiteral("表示期間が変更になったのでDBを再構築します。"));
             w.コメント表示->show();

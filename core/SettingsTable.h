@@ -3,11 +3,16 @@
 #include <functional>
 #include <optional>
 
+#include "core/RunState.h"
 #include "platform/BoundedTable.h"
 
 // The built-in settings table (column, row): columns 1 Category, 2 Element,
 // 3 Item, 5 Hint, 6 DefaultValue; row 0 the headers, rows 1..17 the settings.
-inline BoundedTable<QString, 2> gSettingTable{{{{0, 6}, {0, 19}}}};
+struct SettingTableState {
+    BoundedTable<QString, 2> Table{{{{0, 6}, {0, 19}}}};
+};
+inline RunStatePart<SettingTableState> gSettingTableState;
+inline BoundedTable<QString, 2>& gSettingTable = gSettingTableState.value.Table;
 
 // What a settings row holds, decided by its hint (and, for colours, its element).
 enum class SettingKind { Other, Number, PeriodStart, PeriodEnd, Birthday, TextColour, BackColour, Language };

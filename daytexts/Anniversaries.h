@@ -3,11 +3,17 @@
 #include <QMap>
 #include <QString>
 
+#include "core/RunState.h"
 #include "platform/BoundedTable.h"
 
 // Names of public holidays and commemorative days, kept across reloads.
-inline BoundedTable<QString, 2> gPublicAnniversaries{{{{1, 12}, {1, 31}}}};  // (month, day)
-inline BoundedTable<QString, 3> gAnniversaryText;      // (year, month, day)
+struct AnniversaryTextState {
+    BoundedTable<QString, 2> PublicAnniversaries{{{{1, 12}, {1, 31}}}};  // (month, day)
+    BoundedTable<QString, 3> AnniversaryText;                          // (year, month, day)
+};
+inline RunStatePart<AnniversaryTextState> gAnniversaryTextState;
+inline BoundedTable<QString, 2>& gPublicAnniversaries = gAnniversaryTextState.value.PublicAnniversaries;
+inline BoundedTable<QString, 3>& gAnniversaryText = gAnniversaryTextState.value.AnniversaryText;
 
 // The list variant that day of month d selects: 1..15.
 int PublicHolidayVariant(int dayOfMonth);

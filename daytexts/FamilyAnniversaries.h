@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "core/RecordFiles.h"
+#include "core/RunState.h"
 
 // One line of the list file, one data row of the editor.
 struct AnniversaryRow {
@@ -20,8 +21,13 @@ inline const QString kEveryYear = QStringLiteral("毎年");
 
 // The mouse cell of the last mouse-down on the editor's grid that hit a
 // cell: where the date panel writes.
-inline qint16 gAnnivEditRow = 0;
-inline qint16 gAnnivEditCol = 0;
+struct AnniversaryEditState {
+    qint16 Row = 0;
+    qint16 Col = 0;
+};
+inline RunStatePart<AnniversaryEditState> gAnnivEditState;
+inline qint16& gAnnivEditRow = gAnnivEditState.value.Row;
+inline qint16& gAnnivEditCol = gAnnivEditState.value.Col;
 
 QString FamilyAnniversaryListPath();
 // The rows of the list file, five fields each; empty when the file is

@@ -3,10 +3,12 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/RunState.h"
 #include "platform/IndexedArray.h"
 
 // The user's number found by the last computation (1..9, 11, 22 or 33).
-inline int16_t gNumerologyNumber = 0;
+inline RunStatePart<int16_t> gNumerologyState;
+inline int16_t& gNumerologyNumber = gNumerologyState.value;
 
 // Where the window's picture button leads: DataCabinet/開発者設定.ini, key
 // NumerologyPageAddress, else this default.

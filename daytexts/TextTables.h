@@ -9,11 +9,19 @@
 
 // The built-in texts beside the diary page. Every read outside a table,
 // such as a month outside the display period, gives an empty text.
-inline IndexedArray<QString, 0, 10> gAdviceTexts;  // 1..8 filled
-inline int16_t gAdviceCount = 8;
-inline BoundedTable<QString, 2> gNumerologyTexts{{{{0, 33}, {0, 5}}}};  // (number, line)
-inline BoundedTable<QString, 2> gDailyThemes{{{{0, 3}, {0, 31}}}};      // (set, day)
-inline BoundedTable<QString, 2> gMonthlyMessages;  // (year, month), the display period ±1 year
+struct TextTableState {
+    IndexedArray<QString, 0, 10> AdviceTexts;  // 1..8 filled
+    int16_t AdviceCount = 8;
+    BoundedTable<QString, 2> NumerologyTexts{{{{0, 33}, {0, 5}}}};  // (number, line)
+    BoundedTable<QString, 2> DailyThemes{{{{0, 3}, {0, 31}}}};      // (set, day)
+    BoundedTable<QString, 2> MonthlyMessages;  // (year, month), the display period ±1 year
+};
+inline RunStatePart<TextTableState> gTextTableState;
+inline IndexedArray<QString, 0, 10>& gAdviceTexts = gTextTableState.value.AdviceTexts;
+inline int16_t& gAdviceCount = gTextTableState.value.AdviceCount;
+inline BoundedTable<QString, 2>& gNumerologyTexts = gTextTableState.value.NumerologyTexts;
+inline BoundedTable<QString, 2>& gDailyThemes = gTextTableState.value.DailyThemes;
+inline BoundedTable<QString, 2>& gMonthlyMessages = gTextTableState.value.MonthlyMessages;
 
 // gToday and gShownDate become the run's today (gRunToday); the advice,
 // numerology and theme tables are filled.

@@ -8,10 +8,12 @@
 #include "core/RecordFiles.h"
 #include "core/SettingsTable.h"
 #include "core/SharedState.h"
+#include "core/TextRoutines.h"
 #include "core/ShellRequests.h"
 #include "daytexts/Numerology.h"
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
+#include "diary/MemoPanel.h"
 #include "platform/DateText.h"
 #include "platform/Services.h"
 #include "platform/WidgetEvents.h"
@@ -66,15 +68,17 @@ bool storeBirthday(const QDate& birthday)
 
 void acceptBirthday(Form1& f)
 {
-    const QString typed = f.Text1[1]->text() + QStringLiteral("/") + f.Text1[2]->text() + QStringLiteral("/") +
-                          f.Text1[3]->text();
+    // Digits typed with a Japanese input method on come full width.
+    const auto box = [&f](int i) { return ConvertToHalfWidthUpper(f.Text1[i]->text()); };
+    const QString typed = box(1) + QStringLiteral("/") + box(2) + QStringLiteral("/") + box(3);
     const auto birthday = ParseDateText(typed);
     if (!birthday) {
         tellInvalidDate(typed);
         return;
     }
-    // The reload replaces the editor's contents: the open entry is kept first.
-    if (!SaveDiaryEntry()) return;
+    // The reload replaces the editor's contents and closes the memo panel:
+    // what they hold is kept first.
+    if (!StoreOpenMemo(false) || !SaveDiaryEntry()) return;
     if (!storeBirthday(*birthday)) return;
     const bool reloaded = gShell.reloadAfter(QStringLiteral("誕生日は保存しましたが、"));
     f.Picture3->hide();
@@ -157,8 +161,12 @@ void Form1::Picture5_Click()
 
 void Form1::Text1_KeyPress(int index, int keyAscii)
 {
-    if (keyAscii != 13 || index >= 3) return;
-    Text1[index + 1]->setFocus();
+    if (keyAscii != 13) return;
+    // The last box completes the panel without the mouse.
+    if (index >= 3)
+        Picture4_Click();
+    else
+        Text1[index + 1]->setFocus();
 }
 
 void Form1::Label18_Click()

@@ -8,6 +8,7 @@
 #include "core/AppWindows.h"
 #include "core/FileRoutines.h"
 #include "core/Messages.h"
+#include "core/RunState.h"
 #include "core/RecordFiles.h"
 #include "core/SharedState.h"
 #include "diary/Calendar.h"
@@ -37,7 +38,8 @@ struct SlotPlace {
     double width = kEmptyWidth;
     int height = 1005;
 };
-IndexedArray<SlotPlace, 1, 4> slotPlaces;
+RunStatePart<IndexedArray<SlotPlace, 1, 4>> slotPlaceState;
+IndexedArray<SlotPlace, 1, 4>& slotPlaces = slotPlaceState.value;
 bool addRunning = false;
 
 const QString& unreadableMessage()

@@ -1,15 +1,22 @@
 #pragma once
 #include <QString>
 
+#include "core/RunState.h"
 #include "platform/IndexedArray.h"
 
 class Form1;
 
 // The open day's photos by slot (full paths, empty = none), how many slots
 // hold one, and the slot the viewer shows.
-inline IndexedArray<QString, 1, 4> gDayPhotoPaths;
-inline int gDayPhotoCount = 0;
-inline int gViewerSlot = 0;
+struct DayPhotoState {
+    IndexedArray<QString, 1, 4> Paths;
+    int Count = 0;
+    int ViewerSlot = 0;
+};
+inline RunStatePart<DayPhotoState> gDayPhotoState;
+inline IndexedArray<QString, 1, 4>& gDayPhotoPaths = gDayPhotoState.value.Paths;
+inline int& gDayPhotoCount = gDayPhotoState.value.Count;
+inline int& gViewerSlot = gDayPhotoState.value.ViewerSlot;
 
 // Creates the photo frame and its four slots on the diary page.
 void CreatePhotoControls(Form1& page);

@@ -11,6 +11,7 @@
 #include "core/DayIndex.h"
 #include "core/FileRoutines.h"
 #include "core/Messages.h"
+#include "core/RunState.h"
 #include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "core/TextRoutines.h"
@@ -46,7 +47,8 @@ struct LoadedEntry {
     int revision = -1;
     int caret = -1, anchor = -1, scroll = -1;
 };
-LoadedEntry gLoadedEntry;
+RunStatePart<LoadedEntry> gLoadedEntryState;
+LoadedEntry& gLoadedEntry = gLoadedEntryState.value;
 
 LoadedEntry entryStateOf(const QString& path, const RichTextBox& editor)
 {
@@ -161,11 +163,13 @@ void ShowUnreadableEntry(const QString& path, const QString& reason)
 
 // An entry past the reader's bounds (distinct formats, lines, length) opens
 // as its text only; unless the user saves, the file stays as it is.
+const QString kPartShownLine =
+    QStringLiteral("表示しているのは先頭の部分だけです。表示していない部分も、保存するときにはそのまま書き込まれます。");
+
 void ShowTextOnlyEntry(const QString& path, bool partShown)
 {
     QStringList lines = {QStringLiteral("この日の日記ファイルは書式や文字の量が多すぎるため、文字だけを表示しています。"), path};
-    if (partShown)
-        lines << QStringLiteral("表示しているのは先頭の部分だけです。表示していない部分も、保存するときにはそのまま書き込まれます。");
+    if (partShown) lines << kPartShownLine;
     lines << QStringLiteral("書き換えて保存すると、このファイルの書式（フォント・文字の大きさ・色・太字）はなくなります。"
                             "書き換えなければ、ファイルはそのまま残ります。");
     MsgBox(ComposeMessage(lines), Msg::Information);
@@ -188,6 +192,14 @@ void ShowNoEntry(Form1& f, bool overlays)
 }
 
 }  // namespace
+
+void ShowTextOnlyPaste(bool partShown)
+{
+    QStringList lines = {QStringLiteral("貼り付けた文章の量が多いため、この日の日記は文字だけを表示しています。")};
+    if (partShown) lines << kPartShownLine;
+    lines << QStringLiteral("このまま保存すると、この日の日記の書式（フォント・文字の大きさ・色・太字）はなくなります。");
+    MsgBox(ComposeMessage(lines), Msg::Information);
+}
 
 bool EntrySaveInProgress()
 {

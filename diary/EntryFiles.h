@@ -32,6 +32,10 @@ void SetEntryChangeCount(int count);
 // unless the break already has the title size.
 void ApplyHeadingLineStyle();
 
+// Tells that a paste too large for the editor's formats left the entry
+// showing its text only (and only its first part when partShown).
+void ShowTextOnlyPaste(bool partShown);
+
 // The open day: the date the labels Form1.Label9(1..2) show.
 std::optional<QDate> OpenEntryDate();
 

@@ -89,7 +89,7 @@ void sizeAndAlign(FlexGrid& grid)
 {
     grid.setAllRowHeights(800);
     grid.setRowHeight(0, 350);
-    grid.setAllColWidths(2400);
+    grid.setAllColWidths(kEntryListColWidth);
     grid.setColWidth(0, 900);
     grid.setColWidth(kEntryListYearCols, 50);
     for (int c = 0; c < grid.cols(); ++c) grid.setColAlignment(c, Qt::AlignLeft | Qt::AlignTop);

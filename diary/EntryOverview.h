@@ -8,6 +8,8 @@
 constexpr int kEntryListLastRow = 366;
 constexpr int kEntryListYearCols = 11;
 constexpr int kEntryListFeb29Row = 60;
+// The width of a year column as laid out (twips).
+constexpr int kEntryListColWidth = 2400;
 
 // Colour numbers of the list's cells.
 int EntryListHitColour();

@@ -63,13 +63,18 @@ void searchRow(FlexGrid& grid, int row, const QStringList& terms)
 }
 
 // Highlights of earlier searches count too; a hidden column is never shown.
+// A column left with a hit is made wide enough to read it: the last year's
+// column starts a few pixels wide.
 void hideColumnsWithoutHits(FlexGrid& grid)
 {
     const int hit = EntryListHitColour();
     for (int c = 1; c <= kEntryListYearCols; ++c) {
         bool found = false;
         for (int r = 1; r <= kEntryListLastRow && !found; ++r) found = grid.cellBackColor(r, c) == hit;
-        if (!found) grid.setColHidden(c, true);
+        if (!found)
+            grid.setColHidden(c, true);
+        else if (!grid.isColHidden(c) && grid.colWidth(c) < kEntryListColWidth)
+            grid.setColWidth(c, kEntryListColWidth);
     }
 }
 

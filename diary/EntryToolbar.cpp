@@ -145,6 +145,7 @@ void WireEvents(Form1& f)
     editor->onDoubleClick = [&f] { f.RichTextBox1_DblClick(); };
     editor->onKeyDown = [&f](int key, int shift) { f.RichTextBox1_KeyDown(key, shift); };
     editor->onMouseMove = [&f](const MouseArgs& m) { f.RichTextBox1_MouseMove(m); };
+    editor->onTextOnlyPaste = ShowTextOnlyPaste;
 }
 
 // Makes the word bold for a moment so that the user sees what is opened; it

@@ -161,7 +161,7 @@ void Form2::Command1_Click()
     WhenEntrySearchIdle([this] {
         FlexGrid& g = *VSFlexGrid1;
         g.hide();
-        g.setAllColWidths(2400);
+        g.setAllColWidths(kEntryListColWidth);
         g.setColWidth(0, 900);
         g.show();
         Command1->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "diary/MemoPanel.h"
 
 #include <QDate>
+#include <optional>
 
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
@@ -15,6 +16,7 @@
 #include "diary/Form1.h"
 #include "platform/Cp932.h"
 #include "platform/DateText.h"
+#include "platform/Services.h"
 #include "platform/Twips.h"
 #include "platform/WidgetEvents.h"
 
@@ -85,7 +87,9 @@ int memoRecordTarget(int indexed, bool empty)
     return empty ? 0 : gMemoRecCount + 1;
 }
 
-void storeMemo(const QDate& d)
+// Writes the panel's memo for its day and closes the panel; the failure
+// when it could not be written (the panel then stays open).
+std::optional<RoutineError> storeMemo(const QDate& d)
 {
     Form1& f = form1();
     gShownDate.DateText = DateText(d);
@@ -99,18 +103,41 @@ void storeMemo(const QDate& d)
         OpenMemoDb();
         gMemoRec = MemoRecord{d.year(), d.month(), d.day(), text};
         g = memoRecordTarget(gMemoRecNo, storedTextIsEmpty(text));
-        if (g == 0) return;
+        if (g == 0) return std::nullopt;
         WriteRecord(std::abs(g), gMemoRec);
     } catch (const FileRoutineError& e) {
         CloseSlot(MemoSlot);
-        ShowSubroutineError(QStringLiteral("Command8_Click"), e.error);
-        return;
+        return e.error;
     }
+    f.Text5->document()->setModified(false);
     gDayIndex.set({d.year(), d.month(), d.day(), DayKindMemoRecord}, g);
     RefreshCalendarDay(DateText(d));
     CloseSlot(MemoSlot);
     WaitSeconds(0.2, WaitMode::HoldUserInput);
     f.Picture6->hide();
+    return std::nullopt;
+}
+
+// The day the open panel stores into; nothing when it may not store
+// (a reload has since moved the display period away from it).
+std::optional<QDate> panelDay()
+{
+    const auto date = ParseDateText(form1().Label23->text().left(10));
+    if (!date || sideOfPeriod(DateText(*date)) != 0) return std::nullopt;
+    return date;
+}
+
+bool tellMemoNotStored(const RoutineError& error, bool quitting)
+{
+    if (!quitting) {
+        ShowSubroutineError(QStringLiteral("Command8_Click"), error);
+        return false;
+    }
+    gMsgAnswer = MsgBox(ComposeMessage({QStringLiteral("付箋メモを保存できませんでした。"), FileErrorReason(error),
+                                        QStringLiteral("入力したメモはまだ保存されていません。"),
+                                        QStringLiteral("保存しないで終了しますか？")}),
+                        Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2);
+    return gMsgAnswer == Msg::Yes;
 }
 
 }  // namespace
@@ -170,6 +197,19 @@ void OpenDayMemo(int cell)
     PlaceSelectionFrame(cell);
     gMemoRecNo = std::abs(gDayIndex(date->year(), date->month(), date->day(), DayKindMemoRecord));
     f.Text5->setPlainText(gMemoRecNo == 0 ? QString() : shownFromStored(storedMemoText(gMemoRecNo)));
+    f.Text5->document()->setModified(false);
+}
+
+bool StoreOpenMemo(bool quitting)
+{
+    Form1& f = form1();
+    if (storeRunning || f.Picture6->isHidden() || !f.Text5->document()->isModified()) return true;
+    const auto date = panelDay();
+    if (!date) return true;
+    storeRunning = true;
+    const auto failed = storeMemo(*date);
+    storeRunning = false;
+    return !failed || tellMemoNotStored(*failed, quitting);
 }
 
 void HideDayMemo()
@@ -186,8 +226,9 @@ void Form1::Command8_Click()
     // The panel may still show a day of a display period that a reload has replaced.
     if (const int side = sideOfPeriod(DateText(*date))) return refuseOutsidePeriod(side);
     storeRunning = true;
-    storeMemo(*date);
+    const auto failed = storeMemo(*date);
     storeRunning = false;
+    if (failed) tellMemoNotStored(*failed, false);
 }
 
 void Form1::Command9_Click()

@@ -3,12 +3,18 @@
 #include <QSize>
 #include <QString>
 
+#include "core/RunState.h"
 class Form1;
 class QDate;
 
 // Where in the panel the left button went down, in twips.
-inline int gMemoDragX = 0;
-inline int gMemoDragY = 0;
+struct MemoDragState {
+    int X = 0;
+    int Y = 0;
+};
+inline RunStatePart<MemoDragState> gMemoDragState;
+inline int& gMemoDragX = gMemoDragState.value.X;
+inline int& gMemoDragY = gMemoDragState.value.Y;
 
 // Creates the sticky memo panel on the diary page (hidden).
 void CreateMemoPanel(Form1& page);
@@ -16,6 +22,11 @@ void CreateMemoPanel(Form1& page);
 void OpenDayMemo(int cell);
 // Hides the memo panel (a reload does so).
 void HideDayMemo();
+// Before the user leaves the diary page or the program: text typed into the
+// open memo panel is stored as 保存 stores it. True when nothing typed is
+// left behind unstored; false when the store failed (a box said why), unless
+// `quitting` and the user then chose to end without it.
+bool StoreOpenMemo(bool quitting);
 
 // The panel's new top left (twips) when the mouse, grabbed at `grab` inside
 // the panel, is at `mouse` inside it: each coordinate moves only while it

@@ -1,6 +1,7 @@
 // The developer frame of the settings hub: the record dump, the per-day
 // index dump and the grid that shows them. They only read.
 #include <QDate>
+#include <algorithm>
 
 #include "core/AppWindows.h"
 #include "core/DayIndex.h"
@@ -23,6 +24,8 @@ QPushButton* developerButton(QWidget* frame, const QString& caption, int left, i
 {
     auto* button = new QPushButton(caption, frame);
     PlaceTwips(button, left, 180, width, 375);
+    // The frame's caption takes the line above the buttons whole.
+    button->move(button->x(), std::max(button->y(), frame->fontMetrics().height() + 1));
     SetBackColor(button, colour);
     return button;
 }
@@ -34,6 +37,9 @@ void createDumpGrid(Form3& f)
     PlaceTwips(g, 10020, 3120, 4095, 1875);
     g->setFont(QFont(QStringLiteral("Meiryo UI"), 11.25));
     g->setGridColor(NumberFromColor(QColor(0, 0, 192)));
+    // A fixed row and column need a row and a column to be in.
+    g->setRows(2);
+    g->setCols(2);
     g->setFixedRows(1);
     g->setFixedCols(1);
     g->hide();
@@ -89,6 +95,15 @@ struct PausedDrawing {
     QWidget* widget;
 };
 
+// Every dump is read from its first cell, whatever the last one scrolled to.
+void sizeDump(FlexGrid& g, int rows, int cols)
+{
+    g.setRows(rows);
+    g.setCols(cols);
+    g.setCurrentCell(1, 1);
+    g.scrollHome();
+}
+
 }  // namespace
 
 void CreateDeveloperFrame(Form3& f)
@@ -116,8 +131,7 @@ void ShowRecordDump()
     const RecordFileSnapshot diary = ReadRecordFileSnapshot(QStringLiteral("日記.dat"));
     const RecordFileSnapshot photos = ReadRecordFileSnapshot(QStringLiteral("添付画像.dat"));
     const int count = diary.count(kDiaryRecordLength);
-    g.setRows(count + 1);
-    g.setCols(kRecordDumpCols);
+    sizeDump(g, count + 1, kRecordDumpCols);
     for (int n = 1; n <= count; ++n) {
         DiaryRecord r;
         DecodeRecord(diary.record(n, kDiaryRecordLength), r);
@@ -140,8 +154,7 @@ void ShowDayIndexDump()
     PlaceTwips(&g, 3240, 1380, 7700, 7500);
     g.clear();
     g.show();
-    g.setRows(kIndexDumpRows);
-    g.setCols(kIndexDumpCols);
+    sizeDump(g, kIndexDumpRows, kIndexDumpCols);
     // The ten years the index was built for (it holds one year more on each
     // side), whatever the settings say now.
     if (gDayIndex.upper(0) < gDayIndex.lower(0)) return;

@@ -1,10 +1,12 @@
 #pragma once
 #include <QStringList>
 
+#include "core/RunState.h"
 class QComboBox;
 
 // 0 while the font frame's list of all fonts is being filled, 1 afterwards.
-inline int gFontListReady = 0;
+inline RunStatePart<int> gFontListState;
+inline int& gFontListReady = gFontListState.value;
 
 // The names DataCabinet/MyFont.csv holds, in order; empty when it is missing.
 QStringList StoredFontNames();

@@ -84,6 +84,9 @@ Form4::Form4()
     Frame1->hide();
 }
 
+// An editor still open closes as the window goes; nothing of it may run then.
+Form4::~Form4() { VSFlexGrid1->dropHandlers(); }
+
 QList<AnniversaryRow> Form4::gridRows() const
 {
     QList<AnniversaryRow> rows;

@@ -14,6 +14,7 @@
 class Form4 : public QWidget {
 public:
     Form4();
+    ~Form4() override;
 
     FlexGrid* VSFlexGrid1 = nullptr;
     QPushButton* Command1 = nullptr;  // "保存"

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "core/RunState.h"
 #include "platform/BoundedTable.h"
 
 // One web-page button of the diary page's tab strip.
@@ -11,7 +12,11 @@ struct QuickButton {
 };
 
 // gQuickButton(k, 1) caption, (k, 2) web address of web-page button k = 1, 2.
-inline BoundedTable<QString, 2> gQuickButton{{{{0, 2}, {0, 2}}}};
+struct QuickButtonState {
+    BoundedTable<QString, 2> Table{{{{0, 2}, {0, 2}}}};
+};
+inline RunStatePart<QuickButtonState> gQuickButtonState;
+inline BoundedTable<QString, 2>& gQuickButton = gQuickButtonState.value.Table;
 
 // The pair button k = 1, 2 has before the user stores one.
 QuickButton QuickButtonDefault(int k);

@@ -100,3 +100,40 @@ void RemoveLeftoverCommits(const QString& folder, const QRegularExpression& name
     for (const QString& name : std::as_const(leftovers))
         if (!QFileInfo(dir.filePath(name)).isSymLink()) files().remove(dir.filePath(name));
 }
+
+FileBatch::~FileBatch()
+{
+    for (const QString& path : std::as_const(written_)) files().remove(CommitTemporaryPath(path));
+}
+
+bool FileBatch::add(const QString& path, const QByteArray& bytes)
+{
+    const QString temporary = CommitTemporaryPath(path);
+    if (files().writeNewUnsynced(temporary, bytes)) {
+        written_ << path;
+        return true;
+    }
+    files().remove(temporary);
+    return false;
+}
+
+int FileBatch::finish(const std::function<void(int placed, int written)>& progress)
+{
+    const QStringList written = std::exchange(written_, {});
+    // Nothing is put in place before its content is on the disk.
+    if (!files().syncFileSystem(folder_)) {
+        written_ = written;
+        return 0;
+    }
+    int placed = 0, done = 0;
+    const int count = static_cast<int>(written.size());
+    for (const QString& path : written) {
+        if (progress) progress(done++, count);
+        if (files().renameUnsynced(CommitTemporaryPath(path), path))
+            ++placed;
+        else
+            files().remove(CommitTemporaryPath(path));
+    }
+    if (progress) progress(count, count);
+    return placed;
+}

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/Services.h"
 
@@ -35,3 +36,28 @@ QString CommitTemporaryPath(const QString& path);
 // rename left there: files (not links) named "<name>.saving" whose <name>
 // matches the whole-name pattern `names`. Anything else stays.
 void RemoveLeftoverCommits(const QString& folder, const QRegularExpression& names);
+
+// Files that each stand alone and are made again from others when lost (the
+// plain-text copies of entries), written as one batch with one wait for the
+// disk instead of one per file. add() writes a file under its temporary
+// name; finish() waits once for the disk and then puts every written file
+// in place. Cut off before that, only temporary files are left; after it, at
+// worst some old files whose renames had not reached the disk.
+class FileBatch {
+public:
+    // `folder` lies on the file system of the files.
+    explicit FileBatch(QString folder) : folder_(std::move(folder)) {}
+    // Temporary files not put in place are removed.
+    ~FileBatch();
+    FileBatch(const FileBatch&) = delete;
+    FileBatch& operator=(const FileBatch&) = delete;
+    // False when the file could not be written; it is then left out.
+    bool add(const QString& path, const QByteArray& bytes);
+    // How many files were put in place. `progress` hears how many of the
+    // written ones are in place: before each one and once at the end.
+    int finish(const std::function<void(int placed, int written)>& progress = {});
+
+private:
+    QString folder_;
+    QStringList written_;
+};

@@ -70,6 +70,20 @@ private:
 
 namespace {
 
+// The start of a wrapped text that fills a top-aligned cell, with a line to
+// spare: a cell may hold a whole diary entry, and laying out all of it for
+// the three lines shown is most of the cost of a paint.
+QString WrappedTextShown(const FlexGrid::Look& look, const QRect& inner)
+{
+    if (!(look.alignment & Qt::AlignTop)) return look.text;
+    const QFontMetrics metrics(look.font);
+    int narrowest = metrics.horizontalAdvance(QLatin1Char('i'));
+    for (QChar c : {u'.', u' ', u'l', u'\'', u'|'}) narrowest = std::min(narrowest, metrics.horizontalAdvance(c));
+    const qsizetype perLine = inner.width() / std::max(narrowest, 1) + 1;
+    const qsizetype lines = inner.height() / std::max(metrics.lineSpacing(), 1) + 2;
+    return look.text.size() > perLine * lines ? look.text.left(perLine * lines) : look.text;
+}
+
 void PaintCellFace(QPainter& p, const QRect& r, const FlexGrid::Look& look, const QColor& lines, bool wrap)
 {
     p.fillRect(r, look.back);
@@ -82,7 +96,7 @@ void PaintCellFace(QPainter& p, const QRect& r, const FlexGrid::Look& look, cons
     const QRect inner = r.adjusted(kTextMarginPx, 1, -kTextMarginPx - 1, -2);
     int flags = int(look.alignment);
     if (wrap) flags |= Qt::TextWordWrap;
-    p.drawText(inner, flags, look.text);
+    p.drawText(inner, flags, wrap ? WrappedTextShown(look, inner) : look.text);
 }
 
 // The editor is a child of the grid's area, whose colours (those of the
@@ -206,13 +220,25 @@ class FlexGridView : public QTableWidget {
 public:
     FlexGridView(FlexGrid* owner) : QTableWidget(owner), owner_(owner) {}
     void relayout() { updateGeometries(); }
+    // The grid's destructor has run: the view, deleted after it as its
+    // child, still lays out and closes its editor on the way.
+    void ownerGone() { owner_ = nullptr; }
     FlexGridDelegate* delegate = nullptr;
+
+    void finishEditing()
+    {
+        if (state() != EditingState) return;
+        QWidget* editor = indexWidget(currentIndex());
+        if (!editor) return;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 
 protected:
     void updateGeometries() override
     {
         QTableWidget::updateGeometries();
-        owner_->applyPendingTopRow();
+        if (owner_) owner_->applyPendingTopRow();
     }
 
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
@@ -221,7 +247,7 @@ protected:
         const bool stored = delegate->committed == editor;
         delegate->committed = nullptr;
         QTableWidget::closeEditor(editor, hint);
-        if (stored && index.isValid()) owner_->editFinished(index.row(), index.column());
+        if (stored && index.isValid() && owner_) owner_->editFinished(index.row(), index.column());
     }
 
 private:
@@ -275,7 +301,17 @@ FlexGrid::~FlexGrid()
 {
     // An editor still open would report its close into a half-destroyed grid.
     QObject::disconnect(view_->delegate, nullptr, view_, nullptr);
+    view_->ownerGone();
     delete corner_;
+}
+
+void FlexGrid::dropHandlers()
+{
+    onMouseDown = {};
+    onMouseMove = {};
+    onEnterCell = {};
+    onAfterEdit = {};
+    onAfterUserResize = {};
 }
 
 void FlexGrid::resizeEvent(QResizeEvent*) { view_->setGeometry(rect()); }
@@ -802,6 +838,13 @@ void FlexGrid::setTopRow(int row)
     applyPendingTopRow();
 }
 
+void FlexGrid::scrollHome()
+{
+    pendingTopRow_ = -1;
+    view_->horizontalScrollBar()->setValue(0);
+    view_->verticalScrollBar()->setValue(0);
+}
+
 // A view that is hidden or not laid out yet may not scroll; the request then
 // waits for the next layout.
 void FlexGrid::applyPendingTopRow()
@@ -825,6 +868,8 @@ void FlexGrid::setEditable(bool editable)
                                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                                     : QAbstractItemView::NoEditTriggers);
 }
+
+void FlexGrid::finishEditing() { view_->finishEditing(); }
 
 void FlexGrid::setColComboList(int col, const QString& list) { comboLists_[col] = list; }
 QString FlexGrid::colComboList(int col) const { return comboLists_.value(col); }

@@ -130,10 +130,15 @@ public:
     int topRow() const;
     // Scrolls so that the row is the first data row in view (also when hidden).
     void setTopRow(int row);
+    // Scrolls back to the first data row and the first data column.
+    void scrollHome();
 
     // Editing and sorting.
     void setEditable(bool editable);
     bool isEditable() const { return editable_; }
+    // An edit still open is stored as Enter would store it (onAfterEdit
+    // fires): for a window left through a control that takes no focus.
+    void finishEditing();
     void setColComboList(int col, const QString& list);
     QString colComboList(int col) const;
     // Sorts the data rows by the current column: numbers by value, other text
@@ -150,6 +155,10 @@ public:
     std::function<void()> onEnterCell;
     std::function<void(int row, int col)> onAfterEdit;
     std::function<void(int row, int col)> onAfterUserResize;
+    // A window whose members the handlers call drops them as it is
+    // destroyed: an editor still open closes only in ~QWidget, after the
+    // window's own part is gone, and would report its edit into it.
+    void dropHandlers();
 
     struct Look;  // how one cell is drawn; for the drawing code only
 

@@ -382,9 +382,51 @@ bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const
     return source->hasHtml() || source->hasText();
 }
 
+// Laying out a paste of tens of thousands of lines would hold the window for
+// seconds: past the reader's bounds the content goes text only instead.
+bool RichTextBox::pasteExceedsBounds(const QString& pasted) const
+{
+    const qsizetype pastedLines = pasted.count(QLatin1Char('\n')) + 1;
+    // An editor already showing a large file in part takes small pastes as usual.
+    if (!unshownText_.isEmpty()) return RtfTextExceedsBounds(pasted.size(), pastedLines, currentCharFormat());
+    const qsizetype characters = document()->characterCount() - textCursor().selectedText().size() + pasted.size();
+    return RtfTextExceedsBounds(characters, document()->blockCount() + pastedLines - 1, currentCharFormat());
+}
+
+void RichTextBox::pasteTextOnly(const QString& pasted)
+{
+    QString whole;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        if (b != document()->begin()) whole += QLatin1Char('\n');
+        whole += b.text();
+    }
+    // Document positions count one per line break, as "\n" does here.
+    const QTextCursor c = textCursor();
+    const qsizetype caret = c.selectionStart() + pasted.size();
+    QString content;
+    content.reserve(whole.size() + pasted.size() + unshownText_.size());
+    content.append(QStringView(whole).first(c.selectionStart())).append(pasted);
+    content.append(QStringView(whole).sliced(c.selectionEnd())).append(unshownText_);
+    RtfResult filled;
+    quietly([&] {
+        filled = FillTextOnly(*document(), std::move(content), defaultFormat_);
+        unshownText_ = filled.unshownText;
+        setCurrentCharFormat(defaultFormat_);
+        QTextCursor at(document());
+        at.setPosition(static_cast<int>(std::min<qsizetype>(caret, document()->characterCount() - 1)));
+        setTextCursor(at);
+    });
+    notifyChange();
+    if (onTextOnlyPaste) onTextOnlyPaste(!unshownText_.isEmpty());
+}
+
 void RichTextBox::insertFromMimeData(const QMimeData* source)
 {
     if (!canInsertFromMimeData(source)) return;
+    if (source->hasText()) {
+        const QString pasted = WithParagraphBreaks(source->text());
+        if (pasteExceedsBounds(pasted)) return pasteTextOnly(pasted);
+    }
     QTextDocument incoming;
     incoming.setDefaultFont(document()->defaultFont());
     bool rich = source->hasFormat(QString::fromLatin1(kRtfMimeType)) &&

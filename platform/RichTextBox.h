@@ -20,6 +20,10 @@
 //                 is not selected)
 //   onKeyDown     Windows key code (F1 = 112) and ShiftState bits
 //   onMouseMove   MouseArgs, x and y in twips from the editor's top left
+//   onTextOnlyPaste a paste took the content past the reader's bounds: the
+//                 whole content now shows as its text only, as a file past
+//                 them opens (partShown: only its first part is shown; the
+//                 rest is kept unshown). onChange came first.
 // Pasted and dropped content keeps only what the RTF writer stores, and a
 // selection dragged from one editor into another is copied, not moved.
 #include <QTextEdit>
@@ -83,6 +87,7 @@ public:
     std::function<void()> onDoubleClick;
     std::function<void(int keyCode, int shift)> onKeyDown;
     std::function<void(const MouseArgs&)> onMouseMove;
+    std::function<void(bool partShown)> onTextOnlyPaste;
 
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -104,6 +109,8 @@ private:
     std::vector<QTextCharFormat> selectionFormats() const;
     void mergeSelection(const QTextCharFormat& format);
     bool fromOtherWidget(const QDropEvent* event) const;
+    bool pasteExceedsBounds(const QString& pasted) const;
+    void pasteTextOnly(const QString& pasted);
 
     int quiet_ = 0;
     bool pressed_ = false;

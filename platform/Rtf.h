@@ -70,6 +70,14 @@ QByteArray WriteRtf(const QTextDocument& document, const QString& unshownText = 
 RtfResult ReadRtf(const QByteArray& rtf, QTextDocument& document,
                   const QTextCharFormat& textOnlyFormat = QTextCharFormat());
 
+// Replaces the document's content by the text ("\n" between lines) in one
+// format, as a read past the bounds shows it: the result's unshownText holds
+// what the document does not show.
+RtfResult FillTextOnly(QTextDocument& document, QString text, const QTextCharFormat& format);
+// True when a text of that many characters and lines in that format is past
+// the bounds on the shown part.
+bool RtfTextExceedsBounds(qsizetype characters, qsizetype lines, const QTextCharFormat& format);
+
 // The format of a paragraph's mark. QTextDocument has no character for it,
 // so the reader keeps it in the block format; a paragraph typed in the
 // editor falls back to its last character (or, when empty, its own format).

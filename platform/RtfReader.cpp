@@ -673,12 +673,27 @@ RtfResult ReadRtf(const QByteArray& rtf, QTextDocument& document, const QTextCha
     }
     QString text = parser.takeText();
     text.chop(1);  // the last paragraph's end
-    const QString shown = TakeShownPart(text, textOnlyFormat);
+    const RtfResult filled = FillTextOnly(document, std::move(text), textOnlyFormat);
+    result.textOnly = true;
+    result.unshownText = filled.unshownText;
+    return result;
+}
+
+RtfResult FillTextOnly(QTextDocument& document, QString text, const QTextCharFormat& format)
+{
+    const QString shown = TakeShownPart(text, format);
+    RtfResult result;
     result.textOnly = true;
     result.unshownText = std::move(text);
     RefillDocument(document, [&](QTextCursor& cursor) {
-        cursor.setBlockCharFormat(textOnlyFormat);
-        cursor.insertText(shown, textOnlyFormat);
+        cursor.setBlockCharFormat(format);
+        cursor.insertText(shown, format);
     });
     return result;
+}
+
+bool RtfTextExceedsBounds(qsizetype characters, qsizetype lines, const QTextCharFormat& format)
+{
+    const int halfPoints = std::max(kRtfCharacterHalfPoints, static_cast<int>(format.fontPointSize() * 2));
+    return lines > kRtfMaxParagraphs || qint64(characters) * halfPoints > qint64(kRtfMaxCharacters) * kRtfCharacterHalfPoints;
 }

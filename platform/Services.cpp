@@ -213,24 +213,31 @@ private:
 // POSIX calls, so that each failure keeps its own errno.
 class RealFiles : public FileService {
 public:
-    FileResult writeNew(const QString& path, const QByteArray& bytes) override
+    FileResult writeNew(const QString& path, const QByteArray& bytes) override { return write(path, bytes, true); }
+    FileResult writeNewUnsynced(const QString& path, const QByteArray& bytes) override
     {
-        const QByteArray name = QFile::encodeName(path);
-        if (::unlink(name.constData()) != 0 && errno != ENOENT) return FileResult::failure(errno);
-        // A new name only: nothing placed there beforehand is written through.
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) return FileResult::failure(errno);
-        FileResult result = writeAll(fd, bytes);
-        if (result && ::fsync(fd) != 0) result = FileResult::failure(errno);
-        if (::close(fd) != 0 && result) result = FileResult::failure(errno);
-        return result;
+        return write(path, bytes, false);
     }
     FileResult rename(const QString& from, const QString& to) override
     {
+        FileResult r = renameUnsynced(from, to);
+        if (r) syncFolderOf(to);
+        return r;
+    }
+    FileResult renameUnsynced(const QString& from, const QString& to) override
+    {
         if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
             return FileResult::failure(errno);
-        syncFolderOf(to);
         return {};
+    }
+    FileResult syncFileSystem(const QString& path) override
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return FileResult::failure(errno);
+        FileResult result;
+        if (::syncfs(fd) != 0) result = FileResult::failure(errno);
+        ::close(fd);
+        return result;
     }
     FileResult remove(const QString& path) override
     {
@@ -239,6 +246,18 @@ public:
     }
 
 private:
+    static FileResult write(const QString& path, const QByteArray& bytes, bool sync)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        if (::unlink(name.constData()) != 0 && errno != ENOENT) return FileResult::failure(errno);
+        // A new name only: nothing placed there beforehand is written through.
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) return FileResult::failure(errno);
+        FileResult result = writeAll(fd, bytes);
+        if (result && sync && ::fsync(fd) != 0) result = FileResult::failure(errno);
+        if (::close(fd) != 0 && result) result = FileResult::failure(errno);
+        return result;
+    }
     static FileResult writeAll(int fd, const QByteArray& bytes)
     {
         const char* data = bytes.constData();

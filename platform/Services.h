@@ -148,6 +148,13 @@ public:
     // Puts `from` in the place of `to` in one step, replacing it.
     virtual FileResult rename(const QString& from, const QString& to) = 0;
     virtual FileResult remove(const QString& path) = 0;
+    // The same steps without waiting for the disk, for a batch that then
+    // waits once with syncFileSystem(). Steps that wait anyway leave nothing
+    // to wait for.
+    virtual FileResult writeNewUnsynced(const QString& path, const QByteArray& bytes) { return writeNew(path, bytes); }
+    virtual FileResult renameUnsynced(const QString& from, const QString& to) { return rename(from, to); }
+    // Waits until what was written on the file system that holds `path` is on the disk.
+    virtual FileResult syncFileSystem(const QString& /*path*/) { return {}; }
 };
 
 // A progress window for long work that the user may cancel.

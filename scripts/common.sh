@@ -20,6 +20,13 @@ RUN_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-noto-cjk qt6-translati
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev libreoffice-writer-nogui poppler-utils)
 
 build() {
-  cmake -S "$TOP" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$BUILD" -j"$(nproc)"
+  build_in "$BUILD" "$@"
+}
+
+# build_in <folder> [cmake options...]
+build_in() {
+  local folder="$1"
+  shift
+  cmake -S "$TOP" -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$folder" -j"$(nproc)"
 }

@@ -1,10 +1,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <gtest/gtest.h>
 
 #include "core/AppWindows.h"
+#include "core/Messages.h"
 #include "core/Form70.h"
 #include "core/RecordFiles.h"
 #include "core/SettingsTable.h"
@@ -299,6 +301,70 @@ TEST_F(SettingsSaveTest, ChangedPeriodRebuildsAndEmptiesTheEntryList)
     EXPECT_EQ(gStartYear, 2021);
     // 4092 records of 14 bytes for 2021..2031.
     EXPECT_EQ(QFileInfo(path(QStringLiteral("DataCabinet/日記.dat"))).size(), 57288);
+}
+
+// A period change names the days whose photos it would leave out of the
+// diary, shows the period as it will be stored, and No writes nothing.
+TEST_F(SettingsSaveTest, PeriodChangeQuestionNamesThePhotoDaysLeftOut)
+{
+    // 2024..2034 laid out; photos on three days, a photo record emptied of
+    // its pictures on a fourth, a link past the photo file on a fifth.
+    const QMap<QDate, int> links = {{QDate(2024, 3, 10), 1}, {QDate(2030, 7, 7), 2}, {QDate(2033, 12, 31), 3},
+                                    {QDate(2034, 6, 1), 4}, {QDate(2032, 2, 2), 9}};
+    QByteArray diary;
+    int n = 0;
+    for (int y = 2024; y <= 2034; ++y)
+        for (int m = 1; m <= 12; ++m)
+            for (int d = 1; d <= 31; ++d) {
+                ++n;
+                diary += EncodeRecord(DiaryRecord{y, m, d, n, links.value(QDate(y, m, d), 0)});
+            }
+    QByteArray photos;
+    for (int p = 1; p <= 4; ++p) {
+        PhotoRecord r;
+        if (p != 4) r.FilePath[p == 3 ? 4 : 1] = QStringLiteral("PT2024\\IMG_%1.JPG").arg(p);
+        r.SelfRecNo = p;
+        photos += EncodeRecord(r);
+    }
+    const QString diaryFile = path(QStringLiteral("DataCabinet/日記.dat"));
+    const QString photoFile = path(QStringLiteral("DataCabinet/添付画像.dat"));
+    WriteFileBytes(diaryFile, diary);
+    WriteFileBytes(photoFile, photos);
+    const QString question = QStringLiteral("ユーザー設定データを保存しますか？");
+    struct Case {
+        QString typed;
+        QString period;  // as it will be stored
+        int daysLeftOut;
+    };
+    const Case cases[] = {
+        {QStringLiteral("85/1/6"), QStringLiteral("1985/01/01 – 1995/12/31"), 3},  // the two-digit rule
+        {QStringLiteral("2031/4/1"), QStringLiteral("2031/01/01 – 2041/12/31"), 2},
+        {QStringLiteral("２０２６/１/１"), QStringLiteral("2026/01/01 – 2036/12/31"), 1},
+        {QStringLiteral("2023/1/1"), QStringLiteral("2023/01/01 – 2033/12/31"), 0},
+        {QStringLiteral("2024/12/31"), QString(), 0},  // the same period
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        grid().setText(9, kColShown, c.typed);
+        form70().VSFlexGrid1_AfterEdit(9, kColShown);
+        boxes->answer(Msg::No);
+        EXPECT_FALSE(ユーザー設定保存());
+        QStringList lines;
+        if (!c.period.isEmpty())
+            lines << QStringLiteral("表示期間を変更します。") << QStringLiteral("変更前： 2024/01/01 – 2034/12/31")
+                  << QStringLiteral("変更後： ") + c.period;
+        if (c.daysLeftOut > 0)
+            lines << QStringLiteral("変更後の表示期間に入らない %1 日分の写真が日記から外れます。").arg(c.daysLeftOut)
+                  << QStringLiteral("表示期間を元に戻しても、外れた写真は日記に戻りません。");
+        lines << question;
+        EXPECT_EQ(boxes->shown().back().text, ComposeMessage(lines));
+        EXPECT_EQ(boxes->shown().back().style,
+                  Msg::YesNo | Msg::Question | (c.daysLeftOut > 0 ? Msg::DefaultButton2 : 0));
+        EXPECT_EQ(ReadFileBytes(settingsFile()), expectedFirstRun());
+        EXPECT_EQ(ReadFileBytes(diaryFile), diary);
+        EXPECT_EQ(ReadFileBytes(photoFile), photos);
+        EXPECT_EQ(form2().VSFlexGrid1->text(0, 1), QStringLiteral("2024"));
+    }
 }
 
 TEST_F(SettingsSaveTest, FailureShowsTheErrorBoxAndKeepsRunning)

@@ -79,8 +79,14 @@ protected:
             if (e->isVisible() && !qobject_cast<QComboBox*>(e->parentWidget())) found = e;
         return found;
     }
-    // The user double-clicks the cell and types `text` over its value.
+    // The user double-clicks the cell and types `text` over its value, then Enter.
     void typeInto(int row, int col, const QString& text)
+    {
+        startTyping(row, col, text);
+        QTest::keyClick(openEditor<QLineEdit>(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    void startTyping(int row, int col, const QString& text)
     {
         click(row, col);
         const QPoint p = centre(row, col);
@@ -92,8 +98,6 @@ protected:
         editor->selectAll();
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text);
         QApplication::sendEvent(editor, &key);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
     }
     QString shown(int row) { return grid().text(row, kColShown); }
     QString stored(int row) { return grid().text(row, kColStored); }
@@ -124,6 +128,20 @@ TEST_F(SettingsWindowTest, TypedValuesAreStoredAndShownByKind)
         EXPECT_EQ(shown(c.row), c.value) << c.typed.toStdString();
     }
     EXPECT_EQ(gSettingsChangeCount, edits);
+}
+
+// The window goes while a cell is typed into: its editor closes only as the
+// window's base part is destroyed, and nothing of the window may run then.
+TEST_F(SettingsWindowTest, WindowDestroyedWhileACellIsTypedIntoRunsNoneOfItsHandlers)
+{
+    startTyping(1, kColShown, QStringLiteral("12"));
+    auto* editor = openEditor<QLineEdit>();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    ASSERT_TRUE(editor->hasFocus()) << "the editor must lose its focus with the window";
+    DestroyAllWindows();
+    EXPECT_EQ(gSettingsChangeCount, 0);
+    EXPECT_TRUE(boxes->shown().empty());
 }
 
 TEST_F(SettingsWindowTest, TypingOverAColourOnlyChangesItsShownText)

@@ -27,7 +27,6 @@ protected:
     void SetUp() override
     {
         DiaryTest::SetUp();
-        gPublicAnniversaries.clear();
         QDir().mkpath(path(QStringLiteral("DataCabinet")));
     }
     QString listPath() const { return path(S("DataCabinet/日本の記念日.csv")); }

@@ -166,9 +166,12 @@ TEST(TextTables, ThemesAndMessagesKeepTheirForm)
         if (text.isEmpty()) continue;
         // A half-width blank stands before every opening and after every closing bracket.
         for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == QChar(0x300C)) EXPECT_TRUE(i > 0 && text[i - 1] == QLatin1Char(' ')) << text.toStdString();
-            if (text[i] == QChar(0x300D))
+            if (text[i] == QChar(0x300C)) {
+                EXPECT_TRUE(i > 0 && text[i - 1] == QLatin1Char(' ')) << text.toStdString();
+            }
+            if (text[i] == QChar(0x300D)) {
                 EXPECT_TRUE(i + 1 == text.size() || text[i + 1] == QLatin1Char(' ')) << text.toStdString();
+            }
         }
     }
     // Themes and messages are calls, not sentences: no closing full stop.

@@ -19,6 +19,7 @@
 #include "core/SharedState.h"
 #include "diary/EntryFiles.h"
 #include "diary/Form1.h"
+#include "tests/support/KeyboardInput.h"
 #include "tests/support/PointerInput.h"
 #include "tests/support/TestDoubles.h"
 
@@ -86,6 +87,7 @@ TEST_F(BirthdayPanelTest, OkStoresTheBirthdayInBothFieldsReloadsAndShowsTheNumbe
     const Case cases[] = {
         {"85", "1", "6", "1985/01/06", "85/1/6", 3},  // a two-digit year
         {"1948", "11", "16", "1948/11/16", "1948/11/16", 4},
+        {"１９４８", "１１", "１６", "1948/11/16", "1948/11/16", 4},  // full-width digits
         {"1948", "1", "6", "1948/01/06", "1948/1/6", 11},
     };
     for (const Case& c : cases) {
@@ -120,6 +122,7 @@ TEST_F(BirthdayPanelTest, InvalidDateIsRefusedWithTheTypedTextAndNothingWritten)
         {"1948", "13", "32", "入力された　1948/13/32 は"},
         {"", "", "", "入力された　// は"},
         {" 1948", "2", "30", "入力された　 1948/2/30 は"},
+        {"１９４８", "１３", "３２", "入力された　1948/13/32 は"},
     };
     const QByteArray before = settingsFile();
     for (const Case& c : cases) {
@@ -139,24 +142,43 @@ TEST_F(BirthdayPanelTest, InvalidDateIsRefusedWithTheTypedTextAndNothingWritten)
     EXPECT_TRUE(gSettingValues[17].isEmpty());
 }
 
-TEST_F(BirthdayPanelTest, EnterWalksFromYearToDayAndDoesNotPressOk)
+// Typed as with a Japanese input method on: full-width digits, and Enter
+// from box to box, the last one pressing OK.
+TEST_F(BirthdayPanelTest, FullWidthDigitsAndEnterCompleteThePanelWithoutTheMouse)
 {
     mdiForm1().show();
     QApplication::setActiveWindow(&mdiForm1());
     ShowBirthdayInputPanel();
     ASSERT_TRUE(page->Text1[1]->hasFocus());
-    QTest::keyClicks(page->Text1[1], QStringLiteral("1980"));
+    TypeText(page->Text1[1], S("１９８０"));
     QTest::keyClick(page->Text1[1], Qt::Key_Return);
     EXPECT_TRUE(page->Text1[2]->hasFocus());
-    QTest::keyClicks(page->Text1[2], QStringLiteral("1"));
+    TypeText(page->Text1[2], S("１"));
     QTest::keyClick(page->Text1[2], Qt::Key_Enter);
     EXPECT_TRUE(page->Text1[3]->hasFocus());
-    QTest::keyClicks(page->Text1[3], QStringLiteral("3"));
+    TypeText(page->Text1[3], S("３"));
+    EXPECT_TRUE(panelShown());
     QTest::keyClick(page->Text1[3], Qt::Key_Return);
-    EXPECT_TRUE(page->Text1[3]->hasFocus());
+    EXPECT_FALSE(panelShown());
+    EXPECT_TRUE(boxes->shown().empty());
+    EXPECT_EQ(birthdayRecord(), field("1980/01/03") + field("1980/01/03"));
+    EXPECT_EQ(gSettingValues[17], S("1980/1/3"));
+    EXPECT_TRUE(IsWindowShown(form71()));
+}
+
+TEST_F(BirthdayPanelTest, EnterInTheDayBoxRefusesAnInvalidDateAsOkDoes)
+{
+    mdiForm1().show();
+    QApplication::setActiveWindow(&mdiForm1());
+    ShowBirthdayInputPanel();
+    type("１９８０", "２", "３０");
+    page->Text1[3]->setFocus();
+    boxes->answer(Msg::OK);
+    QTest::keyClick(page->Text1[3], Qt::Key_Return);
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_TRUE(boxes->shown()[0].text.startsWith(S("入力された　1980/2/30 は")));
     EXPECT_TRUE(panelShown());
     EXPECT_TRUE(gSettingValues[17].isEmpty());
-    EXPECT_EQ(page->Text1[1]->text() + page->Text1[2]->text() + page->Text1[3]->text(), QStringLiteral("198013"));
 }
 
 TEST_F(BirthdayPanelTest, CancelAndCloseMarkStoreNothingAndThePanelComesBackAtTheNextReload)

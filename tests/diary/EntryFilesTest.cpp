@@ -294,6 +294,33 @@ TEST_F(EntryTest, AnEntryPastTheReadersBoundsOpensAsTextWithANoticeAndLosesNothi
     EXPECT_EQ(saved.toPlainText() + reread.unshownText, QStringLiteral("追記") + text);
 }
 
+// A 5 MB paste: 60,000 lines from the clipboard with Ctrl+V.
+TEST_F(EntryTest, ALargePasteShowsAsTextWithANoticeAndASaveKeepsAllOfIt)
+{
+    insertText(QStringLiteral("朝の記録\n夜の記録"));
+    editor->setSelStart(4);
+    QStringList lines;
+    for (int i = 0; i < 60000; ++i) lines << QStringLiteral("%1行目：貼り付けた長い文章の一行です。Pasted text line.").arg(i);
+    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    boxes->answer(Msg::OK);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    const QString notice = boxes->shown()[0].text;
+    EXPECT_TRUE(notice.contains(QStringLiteral("貼り付けた文章の量が多いため、この日の日記は文字だけを表示しています。")))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("先頭の部分だけ"))) << notice.toStdString();
+    const QString expected = QStringLiteral("朝の記録") + lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n夜の記録");
+    EXPECT_EQ(editor->text(), expected);
+    EXPECT_TRUE(EntryIsModified());
+
+    ASSERT_TRUE(openDay(2024, 5, 16));
+    EXPECT_EQ(ReadFileBytes(entryPath(2024, 5, 15, ".txt")), Cp932Encode(expected));
+    boxes->answer(Msg::OK);  // opened again: the file is past the bounds too
+    ASSERT_TRUE(openDay(2024, 5, 15));
+    EXPECT_EQ(editor->text(), expected);
+}
+
 // Today's entry is the first the editor ever shows: its text still takes the
 // standard typing format, not the toolkit's default font.
 TEST_F(EntryTest, AnEntryOpenedAsTextAtTheStartTakesTheStandardTypingFormat)

@@ -4,9 +4,12 @@
 // which, and the system's reason reaches the user every time.
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <map>
 #include <gtest/gtest.h>
 
+#include "core/Form72.h"
 #include "core/Messages.h"
 #include "diary/EntryFileRepair.h"
 #include "platform/Cp932.h"
@@ -191,6 +194,85 @@ TEST_F(EntryPairTest, TheStartPutsTheEntryFoldersInOrderAndTouchesNothingElse)
     for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
     for (const QString& f : others) EXPECT_EQ(ReadFileBytes(f), QByteArray("x")) << f.toStdString();
     EXPECT_TRUE(QFileInfo(year + "T20240517.rtf.saving").isDir());
+}
+
+// Notes the splash window's notice at every event pass.
+class SplashNoticeWait : public InstantWait {
+public:
+    using InstantWait::InstantWait;
+    void runEventsFor(int ms, bool userInput) override
+    {
+        const QLabel* notice = form72().コメント表示;
+        if (notice->isVisibleTo(&form72())) notices << notice->text();
+        InstantWait::runEventsFor(ms, userInput);
+    }
+    QStringList notices;
+};
+
+// A restore that did not keep file times: every .txt is older than its .rtf.
+TEST_F(EntryPairTest, ManyStaleCopiesAreWrittenAgainWithOneWaitForTheDiskBehindANotice)
+{
+    constexpr int kCount = 250;
+    std::vector<QDate> days;
+    for (QDate d(2023, 12, 1); days.size() < size_t(kCount); d = d.addDays(1)) days.push_back(d);
+    const auto txt = [&](const QDate& d) { return entryPath(d.year(), d.month(), d.day(), ".txt"); };
+    const auto putStaleFolder = [&] {
+        for (const QDate& d : days) {
+            WriteFileBytes(entryPath(d.year(), d.month(), d.day()), "{\\rtf1\\ansi " + d.toString("yyyyMMdd").toLatin1() + "\\par}");
+            WriteFileBytes(txt(d), "stale");
+            setModified(txt(d), -3600);
+        }
+    };
+    const auto rebuilt = [&](const QDate& d) { return ReadFileBytes(txt(d)) == d.toString("yyyyMMdd").toLatin1(); };
+    auto wait = std::make_unique<SplashNoticeWait>(clock);
+    SplashNoticeWait* recorder = wait.get();
+    services().wait = std::move(wait);
+    const auto kindsSince = [&](size_t from) {
+        std::map<Kind, int> kinds;
+        for (size_t i = from; i < files->steps.size(); ++i) ++kinds[files->steps[i].kind];
+        return kinds;
+    };
+
+    putStaleFolder();
+    size_t before = files->steps.size();
+    RepairEntryFolders();
+    for (const QDate& d : days) EXPECT_TRUE(rebuilt(d)) << d.toString().toStdString();
+    EXPECT_EQ(kindsSince(before), (std::map<Kind, int>{{Kind::WriteUnsynced, kCount}, {Kind::Sync, 1},
+                                                       {Kind::RenameUnsynced, kCount}}));
+    // Nothing is put in place before the wait for the disk.
+    const auto sync = std::find_if(files->steps.begin() + before, files->steps.end(),
+                                   [](const FaultyFiles::Step& s) { return s.kind == Kind::Sync; });
+    EXPECT_TRUE(std::all_of(files->steps.begin() + before, sync, [](auto& s) { return s.kind == Kind::WriteUnsynced; }));
+    EXPECT_TRUE(std::all_of(sync + 1, files->steps.end(), [](auto& s) { return s.kind == Kind::RenameUnsynced; }));
+    const QString making = QStringLiteral("日記の一覧と検索に使うファイルを作り直しています。%1/250");
+    const QString placing = QStringLiteral("作り直したファイルを保存しています。%1/250");
+    EXPECT_EQ(recorder->notices, (QStringList{making.arg(0), making.arg(100), making.arg(200), making.arg(250),
+                                              placing.arg(0), placing.arg(100), placing.arg(200), placing.arg(250)}));
+    EXPECT_FALSE(form72().コメント表示->isVisibleTo(&form72()));
+    EXPECT_TRUE(temporaries().isEmpty());
+
+    // The next start finds the copies in order: no step, no notice.
+    recorder->notices.clear();
+    before = files->steps.size();
+    RepairEntryFolders();
+    EXPECT_EQ(files->steps.size(), before);
+    EXPECT_TRUE(recorder->notices.isEmpty());
+
+    // A failed write leaves that copy for the next start; a failed wait for
+    // the disk puts none in place. No temporary file stays either way.
+    struct Case { const char* name; int failingStep; int rebuiltCount; };
+    const Case cases[] = {{"a write", 7, kCount - 1}, {"the wait for the disk", kCount, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        putStaleFolder();
+        files->failStep(c.failingStep, EIO);
+        RepairEntryFolders();
+        EXPECT_EQ(std::count_if(days.begin(), days.end(), rebuilt), c.rebuiltCount);
+        for (const QDate& d : {days.front(), QDate(2024, 1, 1)})
+            EXPECT_TRUE(QDir(QFileInfo(txt(d)).path()).entryList({QStringLiteral("*.saving")}, QDir::Files).isEmpty());
+        RepairEntryFolders();
+        EXPECT_EQ(std::count_if(days.begin(), days.end(), rebuilt), kCount);
+    }
 }
 
 TEST_F(EntryPairTest, EntryFileThatIsAFolderIsToldInJapanese)

@@ -133,6 +133,28 @@ TEST_F(EntrySearchTest, ASecondSearchKeepsEarlierHighlightsAndHiddenColumns)
     EXPECT_EQ(shownCols(), QList<int>{1});
 }
 
+TEST_F(EntrySearchTest, EveryColumnWithAHitIsWideEnoughToReadIt)
+{
+    FlexGrid& g = grid();
+    for (int c = 1; c <= kEntryListYearCols; ++c) g.setText(365, c, QStringLiteral("年末の大掃除"));
+    ASSERT_EQ(g.colWidth(kEntryListYearCols), 45);  // as laid out: 50 twips, 3 pixels
+    g.setColWidth(3, 4005);                          // widened by the user
+    g.setColWidth(5, 300);                           // narrowed by the user
+    search(QStringLiteral("大掃除"));
+    ASSERT_EQ(shownCols().size(), kEntryListYearCols);
+    for (int c = 1; c <= kEntryListYearCols; ++c) {
+        EXPECT_TRUE(hit(365, c)) << c;
+        EXPECT_EQ(g.colWidth(c), c == 3 ? 4005 : kEntryListColWidth) << c;
+    }
+    // Columns without a hit are hidden and keep their width for 再表示.
+    form2().再表示2_Click();
+    g.setColWidth(kEntryListYearCols, 45);
+    search(QStringLiteral("朝"));
+    EXPECT_EQ(shownCols(), QList<int>{1});
+    form2().再表示2_Click();
+    EXPECT_EQ(g.colWidth(kEntryListYearCols), 45);
+}
+
 TEST_F(EntrySearchTest, ShowAllAgainRestoresTheWholeWhiteListAndKeepsTheKeywords)
 {
     search(QStringLiteral("朝"));

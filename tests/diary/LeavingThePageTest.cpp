@@ -2,6 +2,8 @@
 // side menu, quitting and closing the frame; when it cannot be, the user
 // stays (or, quitting, chooses to end without it).
 #include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -12,8 +14,13 @@
 
 #include "app/MDIForm1.h"
 #include "app/PageTabs.h"
+#include "app/StartUp.h"
+#include "core/Form70.h"
 #include "core/Messages.h"
+#include "core/RecordFiles.h"
 #include "core/SettingsTable.h"
+#include "core/SettingsWindow.h"
+#include "core/TextRoutines.h"
 #include "daytexts/Form71.h"
 #include "diary/Calendar.h"
 #include "diary/Form1.h"
@@ -21,6 +28,9 @@
 #include "maintenance/Form3.h"
 #include "maintenance/QuickButtons.h"
 #include "platform/Cp932.h"
+#include "platform/Twips.h"
+#include "tests/support/KeyboardInput.h"
+#include "tests/support/PointerInput.h"
 #include "tests/diary/CalendarTestFixture.h"
 #include "tests/diary/EntryTestFixture.h"
 
@@ -243,4 +253,165 @@ TEST_F(FailedSaveTest, EveryOtherWayOffTheDayStaysWithOneBox)
         expectTextKept();
         way.stayed();
     }
+}
+
+// What is typed but not yet stored elsewhere on the page survives leaving
+// it: the open memo panel and an open settings cell.
+class TypedInputTest : public LeavingThePageTest {
+protected:
+    void SetUp() override
+    {
+        LeavingThePageTest::SetUp();
+        showPage();
+    }
+    void showPage()
+    {
+        ShowWindowMaximised(mdiForm1());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&mdiForm1()));
+        QCoreApplication::processEvents();
+        // The birthday panel of a first start is closed, as a user may do.
+        page->Picture3->hide();
+    }
+    // Shift+click on the day, then typing into its memo without 保存.
+    void typeMemo(const char* date, const QString& text)
+    {
+        const int k = CalendarCellOfDate(QString::fromLatin1(date));
+        ASSERT_GT(k, 0);
+        ClickCalendarCell(gCalendarCellPos[k].Row, gCalendarCellPos[k].Col, Qt::LeftButton, Qt::ShiftModifier);
+        ASSERT_TRUE(page->Picture6->isVisible());
+        TypeText(page->Text5, text);
+        ASSERT_EQ(page->Text5->toPlainText(), text);
+    }
+    QString memoPath() const { return path(QStringLiteral("DataCabinet/付箋メモ.dat")); }
+    // The memo file's text for the day, empty when it holds none.
+    QString storedMemo(const char* date) const
+    {
+        const QDate d = *ParseDateText(QString::fromLatin1(date));
+        const QByteArray file = ReadFileBytes(memoPath());
+        for (int at = 0; at + kMemoRecordLength <= file.size(); at += kMemoRecordLength) {
+            MemoRecord r;
+            DecodeRecord(file.mid(at, kMemoRecordLength), r);
+            if (QDate(r.Year, r.Month, r.Day) == d) return TrimFixedString(r.Text);
+        }
+        return {};
+    }
+};
+
+TEST_F(TypedInputTest, OpenMemoIsStoredOnEveryWayOffThePage)
+{
+    const auto click = [](QWidget* w) { ClickAt(w); };
+    struct Way {
+        const char* name;
+        const char* date;
+        std::function<void()> leave;
+    };
+    const Way ways[] = {
+        {"the page tab of the list", "2024/05/20", [&] { click(page->Label1[PageTabEntryList]); }},
+        {"the side menu's settings", "2024/05/21", [&] { click(mdiForm1().Picture3[SideMenuSettings]); }},
+        {"the side menu's diary", "2024/05/22", [&] { click(mdiForm1().Picture3[SideMenuDiary]); }},
+        {"the birthday's OK with its reload", "2024/05/23",
+         [&] {
+             page->Picture3->show();
+             page->Picture3->raise();
+             page->Text1[1]->setText(QStringLiteral("1948"));
+             page->Text1[2]->setText(QStringLiteral("11"));
+             page->Text1[3]->setText(QStringLiteral("16"));
+             click(page->Picture4);
+         }},
+        // With the birthday stored, the numerology window opens.
+        {"the page tab of numerology", "2024/05/24", [&] { click(page->Label1[PageTabNumerology]); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        mdiForm1().Picture3_Click(SideMenuDiary);
+        ShowWindowMaximised(*page);
+        const QString text = QStringLiteral("メモ ") + QString::fromLatin1(way.date);
+        typeMemo(way.date, text);
+        way.leave();
+        EXPECT_EQ(storedMemo(way.date), text);
+        EXPECT_TRUE(page->Picture6->isHidden());
+    }
+    EXPECT_TRUE(boxes->shown().empty());
+}
+
+TEST_F(TypedInputTest, OpenMemoIsStoredWhenTheProgramEnds)
+{
+    struct Way {
+        const char* name;
+        const char* date;
+        std::function<void()> quit;
+    };
+    const Way ways[] = {
+        {"終了", "2024/05/20", [] { ClickAt(mdiForm1().Picture3[SideMenuQuit]); }},
+        {"the frame's close", "2024/05/21", [] { mdiForm1().close(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (!MDIForm1Exists()) {
+            StartApplication();
+            page = &form1();
+            showPage();
+        }
+        const QString text = QStringLiteral("終わる前のメモ ") + QString::fromUtf8(way.name);
+        typeMemo(way.date, text);
+        way.quit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(MDIForm1Exists());
+        EXPECT_EQ(storedMemo(way.date), text);
+    }
+}
+
+TEST_F(TypedInputTest, MemoThatCannotBeStoredAsksBeforeTheProgramEnds)
+{
+    typeMemo("2024/05/21", QStringLiteral("書けないメモ"));
+    // The memo file cannot be opened for writing: a folder stands in its place.
+    QFile::remove(memoPath());
+    ASSERT_TRUE(QDir().mkpath(memoPath()));
+    boxes->answer(Msg::No);
+    ClickAt(mdiForm1().Picture3[SideMenuQuit]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(MDIForm1Exists());
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    const MessageBoxRequest& box = boxes->shown().back();
+    EXPECT_EQ(box.style, Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2);
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("付箋メモを保存できませんでした。"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("保存しないで終了しますか？")));
+    EXPECT_TRUE(page->Picture6->isVisible());
+    EXPECT_EQ(page->Text5->toPlainText(), QStringLiteral("書けないメモ"));
+
+    boxes->answer(Msg::Yes);
+    mdiForm1().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(MDIForm1Exists());
+    EXPECT_EQ(boxes->shown().size(), 2u);
+}
+
+TEST_F(TypedInputTest, SettingsCellTypedWithoutEnterIsOfferedWhenQuitting)
+{
+    ClickAt(mdiForm1().Picture3[SideMenuSettings]);
+    ShowUserSettingsWindow();
+    FlexGrid& g = *form70().VSFlexGrid1;
+    const QPoint cell(TwipsToPx(g.cellLeft(kColShown) + g.colWidth(kColShown) / 2),
+                      TwipsToPx(g.cellTop(1) + g.rowHeight(1) / 2));
+    ClickAt(&g, cell);
+    DoubleClickAt(&g, cell);
+    QLineEdit* typing = nullptr;
+    for (QLineEdit* e : g.findChildren<QLineEdit*>())
+        if (e->isVisible()) typing = e;
+    ASSERT_NE(typing, nullptr);
+    typing->selectAll();
+    TypeText(typing, QStringLiteral("２０"));
+    EXPECT_EQ(gSettingsChangeCount, 0) << "not finished yet";
+
+    boxes->answer(Msg::Yes);  // データは修正されています。
+    boxes->answer(Msg::Yes);  // the save's own question
+    boxes->answer(Msg::OK);   // saved
+    ClickAt(mdiForm1().Picture3[SideMenuQuit]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_GE(boxes->shown().size(), 2u);
+    EXPECT_EQ(boxes->shown()[0].text, ComposeMessage({QStringLiteral("データは修正されています。"),
+                                                       QStringLiteral("保存を実行しますか?")}));
+    EXPECT_EQ(ReadFileBytes(path(QStringLiteral("DataCabinet/ユーザー設定.dat"))).left(20),
+              QByteArray("20").leftJustified(20, ' '));
+    EXPECT_FALSE(MDIForm1Exists());
 }

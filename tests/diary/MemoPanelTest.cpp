@@ -161,7 +161,9 @@ TEST_F(MemoPanelTest, DaysOutsideThePeriodAreRefused)
         EXPECT_EQ(form1().コメント表示->text(),
                   c.opens ? QString() : QStringLiteral("表示範囲外の日付にはアクセス出来ません。"));
         EXPECT_FALSE(form1().コメント表示->isVisibleTo(&form1()));
-        if (c.opens) EXPECT_EQ(gShownDate.DateText, DateText(c.day));
+        if (c.opens) {
+            EXPECT_EQ(gShownDate.DateText, DateText(c.day));
+        }
     }
 }
 

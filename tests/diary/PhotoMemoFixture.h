@@ -28,8 +28,6 @@ protected:
         ResetDayIndex();
         BuildDiaryDayIndex();
         gPhotoFolder = path(QStringLiteral("Photo/"));
-        for (QString& p : gDayPhotoPaths) p.clear();  // left by an earlier test
-        gPhotoRecNo = 0;
         form1().resize(1000, 1000);
         LayoutCalendarGrid();
         openDay(QDate(2024, 5, 15));

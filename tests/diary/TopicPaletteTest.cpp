@@ -90,7 +90,9 @@ TEST(KeywordPick, KeywordsUpTo200CharactersAreFound)
         const QString text = QString(c.size, QLatin1Char('x')) + QStringLiteral("\r\nnext\r\n");
         const std::optional<KeywordSelection> k = KeywordAtCaret(text, 1);
         ASSERT_EQ(k.has_value(), c.picked) << c.size;
-        if (k) EXPECT_EQ(k->length, c.size + 1) << c.size;
+        if (k) {
+            EXPECT_EQ(k->length, c.size + 1) << c.size;
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 
@@ -9,6 +10,7 @@
 #include "maintenance/Form3.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
+#include "tests/support/PointerInput.h"
 #include "tests/support/TestDoubles.h"
 
 namespace {
@@ -108,14 +110,21 @@ TEST_F(DeveloperToolsTest, FrameShowsInDeveloperModeOnlyWithItsButtons)
         QRect place;
         QColor colour;
     };
+    // Left and size as designed; each button below the frame's caption
+    // line and inside its border.
     const Case cases[] = {
         {hub.Command14, QStringLiteral("全DB表示"), QRect(4, 12, 125, 25), QColor(255, 128, 255)},
         {hub.Command18, QStringLiteral("Dtの全DB表示"), QRect(132, 12, 117, 25), QColor(255, 128, 255)},
         {hub.Command8, QStringLiteral("Hide"), QRect(260, 12, 45, 25), QColor(255, 255, 192)},
     };
+    const QFontMetrics caption = hub.Frame5->fontMetrics();
+    ASSERT_LT(caption.horizontalAdvance(hub.Frame5->title()), hub.Frame5->width() - 8);
     for (const Case& c : cases) {
+        const QRect at = c.button->geometry();
         EXPECT_EQ(c.button->text(), c.caption);
-        EXPECT_EQ(c.button->geometry(), c.place) << c.caption.toStdString();
+        EXPECT_EQ(QRect(at.x(), c.place.y(), at.width(), at.height()), c.place) << c.caption.toStdString();
+        EXPECT_GE(at.top(), std::max(c.place.top(), caption.height())) << c.caption.toStdString();
+        EXPECT_LT(at.bottom(), hub.Frame5->height() - 1) << c.caption.toStdString();
         EXPECT_EQ(mainColourOf(c.button), c.colour.name()) << c.caption.toStdString();
     }
     EXPECT_FALSE(grid().isVisible());
@@ -217,4 +226,60 @@ TEST_F(DeveloperToolsTest, GridFollowsTheWindowWidthWhileShown)
     const int before = grid().width();
     hub.resize(200, 700);
     EXPECT_EQ(grid().width(), before);
+}
+
+// The header row (年, 月, 日, Dir1 ...) and the row numbers stay in view
+// while the dump scrolls, the current cell stays among the data, and every
+// dump is shown from its first cell.
+TEST_F(DeveloperToolsTest, DumpGridKeepsItsHeadersInViewAndEachDumpStartsAtItsTopLeft)
+{
+    QByteArray diary;
+    for (int n = 1; n <= 11 * 372; ++n) diary += EncodeRecord(DiaryRecord{2024 + (n - 1) / 372, 1, 1, n, 0});
+    writeRecordFile(QStringLiteral("日記.dat"), diary);
+    buildIndexFor(2024);
+    gDeveloperMode = true;
+    Form3& hub = form3();
+    mdiForm1().resize(1000, 860);
+    ShowWindowMaximised(hub);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hub));
+    FlexGrid& g = grid();
+    const QColor header(240, 240, 240), data(Qt::white);
+    // A point of a cell clear of its text (texts keep a margin).
+    const auto cornerOf = [&g](int row, int col) {
+        return QPoint(TwipsToPx(g.cellLeft(col)) + 1, TwipsToPx(g.cellTop(row)) + 2);
+    };
+    for (QPushButton* dump : {hub.Command14, hub.Command18, hub.Command14}) {
+        SCOPED_TRACE(dump->text().toStdString());
+        hub.resize(980, 700);
+        ClickAt(dump);
+        // Narrower than the dump's columns: the grid follows the window.
+        hub.resize(520, 700);
+        ASSERT_TRUE(g.isVisible());
+        EXPECT_EQ(g.fixedRows(), 1);
+        EXPECT_EQ(g.fixedCols(), 1);
+        EXPECT_EQ(g.currentRow(), 1);
+        EXPECT_EQ(g.currentCol(), 1);
+        EXPECT_EQ(g.topRow(), 1);
+        EXPECT_EQ(g.cellLeft(1), g.colWidth(0)) << "scrolled sideways";
+
+        // The user goes to the last cell and back up a page.
+        ClickAt(&g, cornerOf(2, 2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        ASSERT_GT(g.topRow(), 100);
+        ASSERT_LT(g.cellLeft(1), g.colWidth(0)) << "not scrolled sideways";
+        const QPoint headerCell = cornerOf(0, g.cols() - 1);
+        const QPoint rowNumber = cornerOf(g.topRow() + 2, 0);
+        EXPECT_EQ(ColourOnScreen(&g, headerCell), header);
+        EXPECT_EQ(ColourOnScreen(&g, rowNumber), header);
+        EXPECT_EQ(ColourOnScreen(&g, cornerOf(g.topRow() + 2, g.cols() - 2)), data);
+        // A click on a header cell leaves the current cell among the data.
+        const int row = g.currentRow(), col = g.currentCol();
+        ClickAt(&g, headerCell);
+        ClickAt(&g, rowNumber);
+        EXPECT_EQ(g.currentRow(), row);
+        EXPECT_EQ(g.currentCol(), col);
+        EXPECT_GE(row, 1);
+        EXPECT_GE(col, 1);
+    }
 }

@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "platform/Cp932.h"
 #include "platform/RichTextBox.h"
@@ -381,6 +382,56 @@ TEST_F(RichTextBoxTest, PasteKeepsOnlyWhatASaveKeeps)
     QMimeData file;
     file.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/photo.jpg"))});
     EXPECT_FALSE(e.canInsertFromMimeData(&file));
+}
+
+// A paste that would take the editor past the reader's bounds turns the whole
+// content into its text, as a file past them opens, and loses none of it.
+TEST_F(RichTextBoxTest, APastePastTheBoundsGoesTextOnlyAndKeepsEveryCharacter)
+{
+    const auto lines = [](int count, const QString& stem) {
+        QStringList l;
+        for (int i = 0; i < count; ++i) l << stem + QString::number(i);
+        return l;
+    };
+    struct Case {
+        const char* name;
+        QStringList pasted;
+        bool textOnly, partShown;
+    };
+    const Case cases[] = {
+        {"lines up to the bound", lines(kRtfMaxParagraphs - 1, QString()), false, false},
+        {"one line more", lines(kRtfMaxParagraphs, QString()), true, true},
+        // Counted in the caret's 20 points; shown whole in the default 11.
+        {"characters past the bound in the caret's size", {QString(70000, QLatin1Char('c'))}, true, false},
+        {"characters past the bound, one line", {QString(kRtfMaxCharacters, QLatin1Char('c'))}, true, true},
+        {"60,000 lines", lines(60000, QStringLiteral("長い貼り付けの行です。")), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e;
+        e.setDefaultFormat(QStringLiteral("Meiryo UI"), 11, 0);
+        std::optional<bool> told;
+        e.onTextOnlyPaste = [&](bool partShown) { told = partShown; };
+        e.setRtf("{\\rtf1\\ansi {\\b\\fs40 head}\\par tail\\par}");
+        e.setSelStart(2);
+        e.setSelLength(2);  // "ad" is replaced
+        const int changes = e.changes;
+        QMimeData paste;
+        paste.setText(c.pasted.join(QLatin1Char('\n')));
+        e.insertFromMimeData(&paste);
+        EXPECT_EQ(e.text(), QStringLiteral("he") + c.pasted.join(QStringLiteral("\r\n")) + QStringLiteral("\r\ntail"));
+        EXPECT_EQ(e.changes, changes + 1);
+        EXPECT_EQ(told.has_value(), c.textOnly);
+        if (told) EXPECT_EQ(*told, c.partShown);
+        EXPECT_LE(e.document()->blockCount(), kRtfMaxParagraphs);
+        e.setSelStart(0);
+        e.setSelLength(1);
+        EXPECT_EQ(e.selBold(), !c.textOnly) << "the text-only content takes the default format";
+        // What a save writes holds all of it.
+        Editor back;
+        ASSERT_TRUE(back.setRtf(e.rtf()));
+        EXPECT_EQ(back.text(), e.text());
+    }
 }
 
 TEST_F(RichTextBoxTest, BackgroundColour)

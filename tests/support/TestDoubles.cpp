@@ -9,7 +9,6 @@
 #include <sys/resource.h>
 
 #include "core/AppWindows.h"
-#include "core/SharedState.h"
 #include "core/SingleInstance.h"
 
 int QueuedMessageBoxes::show(const MessageBoxRequest& request)
@@ -86,7 +85,7 @@ std::optional<FileResult> FaultyFiles::fault(Kind kind, const QString& path)
     steps.push_back({kind, path});
     for (const auto& [step, code] : planned_)
         if (step == number) return FileResult::failure(code);
-    if (kind == Kind::Write && failWrites_ != 0) return FileResult::failure(failWrites_);
+    if ((kind == Kind::Write || kind == Kind::WriteUnsynced) && failWrites_ != 0) return FileResult::failure(failWrites_);
     return std::nullopt;
 }
 
@@ -108,6 +107,24 @@ FileResult FaultyFiles::remove(const QString& path)
     return real_->remove(path);
 }
 
+FileResult FaultyFiles::writeNewUnsynced(const QString& path, const QByteArray& bytes)
+{
+    if (auto f = fault(Kind::WriteUnsynced, path)) return *f;
+    return real_->writeNewUnsynced(path, bytes);
+}
+
+FileResult FaultyFiles::renameUnsynced(const QString& from, const QString& to)
+{
+    if (auto f = fault(Kind::RenameUnsynced, from)) return *f;
+    return real_->renameUnsynced(from, to);
+}
+
+FileResult FaultyFiles::syncFileSystem(const QString& path)
+{
+    if (auto f = fault(Kind::Sync, path)) return *f;
+    return real_->syncFileSystem(path);
+}
+
 void FaultyFiles::failStep(int fromNow, int errnoValue)
 {
     planned_.push_back({steps.size() + static_cast<size_t>(fromNow), errnoValue});
@@ -121,10 +138,6 @@ void DiaryTest::SetUp()
     // The files installed with the program are there, as in a real program folder.
     const QString installed = QStringLiteral(TOWA_TEST_DATA "/../../resources/program/DataCabinet/日本の記念日.csv");
     if (QFile::exists(installed)) QFile::copy(installed, ProgramFolder() + QStringLiteral("DataCabinet/日本の記念日.csv"));
-    // Each test starts as a new run would: nothing typed or changed yet.
-    gEntryChangeCount = -1;
-    gSettingsChangeCount = 0;
-
     Services& s = services();
     auto c = std::make_unique<FakeClock>();
     clock = c.get();

@@ -102,7 +102,8 @@ public:
 // an errno value instead of running.
 class FaultyFiles : public FileService {
 public:
-    enum class Kind { Write, Rename, Remove };
+    // The unsynced steps of a batch and its one wait for the disk are steps too.
+    enum class Kind { Write, Rename, Remove, WriteUnsynced, RenameUnsynced, Sync };
     struct Step {
         Kind kind;
         QString path;  // the file written, renamed or removed
@@ -111,6 +112,9 @@ public:
     FileResult writeNew(const QString& path, const QByteArray& bytes) override;
     FileResult rename(const QString& from, const QString& to) override;
     FileResult remove(const QString& path) override;
+    FileResult writeNewUnsynced(const QString& path, const QByteArray& bytes) override;
+    FileResult renameUnsynced(const QString& from, const QString& to) override;
+    FileResult syncFileSystem(const QString& path) override;
 
     // Fails the step with this number, counted from 0 over the steps still to come.
     void failStep(int fromNow, int errnoValue);

@@ -1,9 +1,19 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "core/RunState.h"
 #include "platform/QtSetup.h"
 
 void InitTowaResources();
+
+namespace {
+
+// Every test starts from the state a new run has, whatever ran before it.
+class FreshRunState : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { ResetRunState(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -12,5 +22,6 @@ int main(int argc, char** argv)
     InitTowaResources();
     InstallFontSubstitutions();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRunState);
     return RUN_ALL_TESTS();
 }
