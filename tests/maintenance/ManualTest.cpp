@@ -38,6 +38,32 @@ int pageCount()
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+struct PrintedLine {
+    double top, bottom;  // in points from the page's top
+    QString text;        // its words joined with single spaces
+};
+
+// The lines of one page, from the top down, as pdftotext finds them.
+QList<PrintedLine> printedLines(int page)
+{
+    const QString xml = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), QStringLiteral("-f"), QString::number(page),
+                                                          QStringLiteral("-l"), QString::number(page), installedManual(),
+                                                          QStringLiteral("-")});
+    static const QRegularExpression line(
+        QStringLiteral("<line xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">(.*?)</line>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression word(QStringLiteral(">([^<]*)</word>"));
+    QList<PrintedLine> out;
+    for (auto it = line.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        QStringList words;
+        for (auto w = word.globalMatch(m.captured(3)); w.hasNext();) words << w.next().captured(1);
+        out.append({m.captured(1).toDouble(), m.captured(2).toDouble(), words.join(QLatin1Char(' '))});
+    }
+    std::sort(out.begin(), out.end(), [](const PrintedLine& a, const PrintedLine& b) { return a.top < b.top; });
+    return out;
+}
+
 }  // namespace
 
 class ManualTest : public DiaryTest {};
@@ -93,6 +119,44 @@ TEST_F(ManualTest, EveryPageIsFilledBeyondItsTopPart)
             if (y < 770) lowest = std::max(lowest, y);
         }
         EXPECT_GT(lowest, 842 * 0.4) << "page " << page << " ends its text at " << lowest;
+    }
+}
+
+// A paragraph that runs over a page break leaves each line on its own page
+// only: none is found again on the other page, nor under the header or the
+// footer band, where a search or a copy would find it though no reader sees it.
+TEST_F(ManualTest, EveryLineOfTextStandsOnOnePageInsideItsBody)
+{
+    // A4 in points; the body lies between the 10 mm bands inside the 12 mm margins.
+    const double mm = 72 / 25.4, bodyTop = 22 * mm, bodyBottom = 842 - 22 * mm;
+    const int pages = pageCount();
+    ASSERT_GT(pages, 10);
+    QList<QList<PrintedLine>> body;
+    for (int page = 1; page <= pages; ++page) {
+        QList<PrintedLine> inside;
+        for (const PrintedLine& l : printedLines(page)) {
+            const bool header = l.bottom < bodyTop && l.text == QStringLiteral("トワツヅリ 取扱説明書");
+            const bool footer = l.top > bodyBottom && l.text == QString::number(page);
+            if (page > 1 && (header || footer)) continue;
+            EXPECT_TRUE(l.top >= bodyTop - 0.5 && l.bottom <= bodyBottom + 0.5)
+                << "page " << page << " has \"" << l.text.toStdString() << "\" at " << l.top << ".." << l.bottom;
+            inside.append(l);
+        }
+        ASSERT_FALSE(inside.isEmpty()) << "page " << page;
+        body.append(inside);
+    }
+    // Drawn on both pages, the paragraph's lines end the one page and begin the next.
+    const auto same = [](const QList<PrintedLine>& a, qsizetype from, const QList<PrintedLine>& b, qsizetype n) {
+        for (qsizetype k = 0; k < n; ++k)
+            if (a[from + k].text != b[k].text) return false;
+        return true;
+    };
+    for (qsizetype i = 0; i + 1 < body.size(); ++i) {
+        const QList<PrintedLine>&before = body[i], &after = body[i + 1];
+        for (qsizetype n = 1; n <= std::min(before.size(), after.size()); ++n)
+            EXPECT_FALSE(same(before, before.size() - n, after, n))
+                << "the last " << n << " lines of page " << i + 1 << " begin page " << i + 2 << " again: \""
+                << after[0].text.toStdString() << "\"";
     }
 }
 

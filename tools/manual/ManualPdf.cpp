@@ -9,7 +9,10 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 #include <optional>
 
@@ -151,6 +154,44 @@ void layOut(QTextDocument& doc, const QString& html, qreal bodyHeight)
     }
 }
 
+// The first line of the block that lies on a later page than its first
+// line; -1 when the block stands on one page.
+int lineOnNextPage(QTextDocument& doc, const QTextBlock& b, qreal bodyHeight)
+{
+    const QTextLayout* layout = b.layout();
+    if (!layout || layout->lineCount() < 2) return -1;
+    const qreal top = doc.documentLayout()->blockBoundingRect(b).top();
+    const int first = pageOf(top + layout->lineAt(0).y(), bodyHeight);
+    for (int i = 1; i < layout->lineCount(); ++i)
+        if (pageOf(top + layout->lineAt(i).y(), bodyHeight) != first) return i;
+    return -1;
+}
+
+// Makes two paragraphs of each one that runs over a page break, the second
+// starting the next page where its lines already stood. Qt draws the line
+// just above the clip of a paragraph it paints, and the PDF keeps the text of
+// what the clip hides, so a search or a copy would find that line twice.
+void splitAtPageBreaks(QTextDocument& doc, qreal bodyHeight)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QTextCursor at(b);
+        if (at.currentTable()) continue;
+        const int line = lineOnNextPage(doc, b, bodyHeight);
+        if (line < 0) continue;
+        QTextBlockFormat before = b.blockFormat();
+        before.setBottomMargin(0);
+        at.setBlockFormat(before);
+        QTextBlockFormat after = before;
+        after.setTopMargin(0);
+        after.setTextIndent(0);
+        after.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        at.setPosition(b.position() + b.layout()->lineAt(line).textStart());
+        at.insertBlock(after, at.charFormat());
+        // The rest of a list item goes on under its text, with no mark of its own.
+        if (QTextList* list = at.block().textList()) list->remove(at.block());
+    }
+}
+
 void paintHeaderAndFooter(QPainter& p, const PageGeometry& g, int page)
 {
     QFont small(kFontFamily);
@@ -176,9 +217,12 @@ void paintPages(QPdfWriter& writer, QTextDocument& doc, const PageGeometry& g)
         if (page > 0) paintHeaderAndFooter(p, g, page + 1);
         p.save();
         p.translate(0, g.band - page * body.height());
+        const QRectF bodyRect(0, page * body.height(), body.width(), body.height());
+        p.setClipRect(bodyRect);
+        // A heading moved to the next page starts exactly at this page's foot,
+        // which Qt's test of the clip would still let through.
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, page * body.height(), body.width(), body.height());
-        p.setClipRect(context.clip);
+        context.clip = bodyRect.adjusted(0, 1, 0, -1);
         doc.documentLayout()->draw(&p, context);
         p.restore();
     }
@@ -213,6 +257,7 @@ bool WriteManualPdf(const QString& html, const QMap<QString, QImage>& pictures, 
     for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
         doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("shot:") + it.key()), it.value());
     layOut(doc, html, g.body().height());
+    splitAtPageBreaks(doc, g.body().height());
     paintPages(writer, doc, g);
     buffer.close();
 
