@@ -13,6 +13,7 @@
 #include "core/RecordFiles.h"
 #include "maintenance/Form3.h"
 #include "maintenance/HubSupport.h"
+#include "platform/RunningFlag.h"
 #include "platform/Services.h"
 
 namespace {
@@ -83,21 +84,17 @@ bool gBackupTaskRunning = false;
 
 void RunBackupTask(void (*task)())
 {
-    if (gBackupTaskRunning) return;
-    struct Running {
+    const RunningFlag running(gBackupTaskRunning);
+    if (!running.entered()) return;
+    struct ImportButtonOff {
         // Not kept alive: a failed import may end the program meanwhile.
-        QPointer<QPushButton> importButton = form3().Command10;
-        Running()
+        QPointer<QPushButton> button = form3().Command10;
+        ImportButtonOff() { button->setEnabled(false); }
+        ~ImportButtonOff()
         {
-            gBackupTaskRunning = true;
-            importButton->setEnabled(false);
+            if (button) button->setEnabled(true);
         }
-        ~Running()
-        {
-            gBackupTaskRunning = false;
-            if (importButton) importButton->setEnabled(true);
-        }
-    } running;
+    } importButtonOff;
     task();
 }
 
