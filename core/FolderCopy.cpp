@@ -435,16 +435,16 @@ bool FoldersOverlap(const QString& a, const QString& b)
 
 FolderCopyOutcome MoveFolder(const QString& from, const QString& to)
 {
-    if (std::rename(native(from).constData(), native(to).constData()) == 0) return {};
-    return FolderCopyFailure(errno, from);
+    if (const FileResult moved = services().files->moveFolder(from, to); !moved) return FolderCopyFailure(moved.code, from);
+    return {};
 }
 
 std::optional<FolderCopyOutcome> ExchangeFolders(const QString& a, const QString& b)
 {
-    if (::renameat2(AT_FDCWD, native(a).constData(), AT_FDCWD, native(b).constData(), RENAME_EXCHANGE) == 0)
-        return FolderCopyOutcome{};
-    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) return std::nullopt;
-    return FolderCopyFailure(errno, a);
+    const FileResult swapped = services().files->exchange(a, b);
+    if (swapped) return FolderCopyOutcome{};
+    if (swapped.code == EINVAL) return std::nullopt;
+    return FolderCopyFailure(swapped.code, a);
 }
 
 bool FlushVolume(const QString& path)

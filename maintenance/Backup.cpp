@@ -162,9 +162,13 @@ void TellCopyNotDone(const FolderCopyOutcome& out, const QString& task, const QS
 
 QString OlderCopyState(const BackupWriteOutcome& out)
 {
-    if (!out.olderFilesLeftAside) return QStringLiteral("エクスポート先の以前のデータは変更していません。");
-    return QStringLiteral("以前のデータの一部は ") + BackupCopyName() +
-           QStringLiteral("_作成中 に残っています。次回のエクスポートの開始時に元に戻します。");
+    const QString staging = BackupCopyName() + QStringLiteral("_作成中"), aside = BackupCopyName() + QStringLiteral("_以前");
+    const QString later = QStringLiteral("次回のエクスポートの開始時に元に戻します。");
+    if (out.olderCopyLeftAside && out.olderFilesLeftAside)
+        return QStringLiteral("以前のバックアップは ") + aside + QStringLiteral(" と ") + staging + QStringLiteral(" に残っています。") + later;
+    if (out.olderCopyLeftAside) return QStringLiteral("以前のバックアップは ") + aside + QStringLiteral(" に残っています。") + later;
+    if (out.olderFilesLeftAside) return QStringLiteral("以前のデータの一部は ") + staging + QStringLiteral(" に残っています。") + later;
+    return QStringLiteral("エクスポート先の以前のデータは変更していません。");
 }
 
 bool MendCutShortExport(const QString& destination)

@@ -27,6 +27,9 @@ struct BackupWriteOutcome : FolderCopyOutcome {
     // Files of the older copy are still in the staging folder, where the
     // next export to that place puts them back first.
     bool olderFilesLeftAside = false;
+    // The older copy itself is still under its name for the time of the
+    // swap, put back the same way.
+    bool olderCopyLeftAside = false;
 };
 // Writes the program folder into <destination>/トワツヅリ, merged with an
 // older copy there: into a folder beside it first, which takes the older

@@ -41,23 +41,27 @@ void planBackup(FolderCopyPlan& plan, const BackupPlaces& p)
 
 // The complete staging folder takes the place of the copy: swapped with an
 // older copy in one step where the file system can, else through a third
-// name. What is left of the older copy stays for the caller to remove.
-FolderCopyOutcome putInPlace(const BackupPlaces& p)
+// name, from which the older copy comes back when the new one cannot move
+// in. What is left of the older copy stays for the caller to remove.
+BackupWriteOutcome putInPlace(const BackupPlaces& p)
 {
-    if (!exists(p.copy)) return MoveFolder(p.staging, p.copy);
-    if (const auto exchanged = ExchangeFolders(p.staging, p.copy)) return *exchanged;
-    if (FolderCopyOutcome aside = MoveFolder(p.copy, p.previous); !aside.done()) return aside;
-    const FolderCopyOutcome moved = MoveFolder(p.staging, p.copy);
-    if (!moved.done()) MoveFolder(p.previous, p.copy);
-    return moved;
+    BackupWriteOutcome out;
+    FolderCopyOutcome& step = out;
+    if (!exists(p.copy)) {
+        step = MoveFolder(p.staging, p.copy);
+    } else if (const auto exchanged = ExchangeFolders(p.staging, p.copy)) {
+        step = *exchanged;
+    } else if (step = MoveFolder(p.copy, p.previous); step.done()) {
+        step = MoveFolder(p.staging, p.copy);
+        if (!step.done()) out.olderCopyLeftAside = !MoveFolder(p.previous, p.copy).done();
+    }
+    return out;
 }
 
 // After a failure: the older files moved into the staging folder go back,
 // then the staging folder goes; while they cannot, both stay.
-BackupWriteOutcome giveUp(const BackupPlaces& p, const FolderCopyOutcome& failure)
+BackupWriteOutcome giveUp(const BackupPlaces& p, BackupWriteOutcome out)
 {
-    BackupWriteOutcome out;
-    static_cast<FolderCopyOutcome&>(out) = failure;
     if (!UndoJournalledMoves(p.journal).done()) {
         out.olderFilesLeftAside = true;
         return out;
@@ -73,9 +77,14 @@ BackupWriteOutcome ClearBackupLeftovers(const QString& destination)
     const BackupPlaces p(destination);
     // Cut short between the two renames: the older copy is aside, the new
     // one complete or not yet in place.
-    if (!exists(p.copy) && QFileInfo(p.previous).isDir()) MoveFolder(p.previous, p.copy);
-    if (exists(p.copy)) QDir(p.previous).removeRecursively();
     BackupWriteOutcome out;
+    if (!exists(p.copy) && QFileInfo(p.previous).isDir()) {
+        // Until it is back, nothing may be written in its place.
+        static_cast<FolderCopyOutcome&>(out) = MoveFolder(p.previous, p.copy);
+        out.olderCopyLeftAside = !out.done();
+        if (!out.done()) return out;
+    }
+    if (exists(p.copy)) QDir(p.previous).removeRecursively();
     static_cast<FolderCopyOutcome&>(out) = UndoJournalledMoves(p.journal);
     if (!out.done()) {
         out.olderFilesLeftAside = true;
@@ -100,10 +109,12 @@ BackupWriteOutcome WriteBackupFolder(const QString& destination)
     const bool replacing = exists(p.copy);
     FolderCopyPlan plan;
     planBackup(plan, p);
-    FolderCopyOutcome out = plan.run(QStringLiteral("データのエクスポート"));
+    BackupWriteOutcome out;
+    static_cast<FolderCopyOutcome&>(out) = plan.run(QStringLiteral("データのエクスポート"));
     // An older copy is given up only for one that is on the disk, not just in
     // the system's caches, so that a power cut cannot leave neither.
-    if (out.done() && replacing && !FlushVolume(p.staging)) out = FolderCopyFailure(EIO, p.staging);
+    if (out.done() && replacing && !FlushVolume(p.staging))
+        static_cast<FolderCopyOutcome&>(out) = FolderCopyFailure(EIO, p.staging);
     if (out.done()) out = putInPlace(p);
     if (!out.done()) return giveUp(p, out);
     QFile::remove(p.journal);

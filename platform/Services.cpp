@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -242,6 +243,14 @@ public:
     FileResult remove(const QString& path) override
     {
         if (::unlink(QFile::encodeName(path).constData()) != 0) return FileResult::failure(errno);
+        return {};
+    }
+    FileResult moveFolder(const QString& from, const QString& to) override { return renameUnsynced(from, to); }
+    FileResult exchange(const QString& a, const QString& b) override
+    {
+        if (::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+                        RENAME_EXCHANGE) != 0)
+            return FileResult::failure(errno == ENOSYS || errno == EOPNOTSUPP ? EINVAL : errno);
         return {};
     }
 

@@ -155,6 +155,11 @@ public:
     virtual FileResult renameUnsynced(const QString& from, const QString& to) { return rename(from, to); }
     // Waits until what was written on the file system that holds `path` is on the disk.
     virtual FileResult syncFileSystem(const QString& /*path*/) { return {}; }
+    // Renames a folder within one volume.
+    virtual FileResult moveFolder(const QString& from, const QString& to) = 0;
+    // Swaps two entries in one step; EINVAL where the file system has no
+    // such step.
+    virtual FileResult exchange(const QString& a, const QString& b) = 0;
 };
 
 // A progress window for long work that the user may cancel.

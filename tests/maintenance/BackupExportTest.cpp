@@ -1,4 +1,5 @@
 #include <QDirIterator>
+#include <cerrno>
 #include <map>
 #include <csignal>
 #include <functional>
@@ -493,4 +494,108 @@ TEST_F(ExportTest, LinkedDataFoldersAreExportedAsTheirContents)
     EXPECT_FALSE(QFileInfo(copy(QStringLiteral("Photo"))).isSymLink());
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("Photo"))).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(BackupRecordPath()));
+}
+
+TEST_F(ExportTest, CopyThatCannotBeMovedIntoPlaceIsToldNotDone)
+{
+    files->failNext(FaultyFiles::Kind::MoveFolder, EACCES);
+    exportToDrive();
+    EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Critical);
+    EXPECT_TRUE(lastBox().text.startsWith(Lines({QStringLiteral("エクスポート中にエラーが発生しました。"),
+                                                 destination() + QStringLiteral("トワツヅリ_作成中")})));
+    EXPECT_TRUE(lastBox().text.endsWith(Lines({QStringLiteral("エクスポートは完了していません。"),
+                                               QStringLiteral("エクスポート先の以前のデータは変更していません。")})));
+    EXPECT_TRUE(nothingWritten());
+    EXPECT_TRUE(QDir(destination()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+// The new copy takes the older one's place by an exchange in one step, or,
+// on drives without it, by setting the older copy aside first.
+TEST_F(ExportOverOlderTest, OlderCopyStaysUnderItsNameWhateverStepOfTheSwapFails)
+{
+    using Kind = FaultyFiles::Kind;
+    const QString unchanged = QStringLiteral("エクスポート先の以前のデータは変更していません。");
+    struct Case {
+        const char* name;
+        std::function<void()> plan;
+        bool done;
+        QString kept, keptWithoutLinks;  // the second only where it differs
+    };
+    const Case cases[] = {
+        {"no exchange on this drive", [&] { files->failNext(Kind::Exchange, EINVAL); }, true, {}, {}},
+        {"exchange fails", [&] { files->failNext(Kind::Exchange, EIO); }, false, unchanged, {}},
+        {"older copy cannot be set aside",
+         [&] {
+             files->failNext(Kind::Exchange, EINVAL);
+             files->failNext(Kind::MoveFolder, EIO);
+         },
+         false, unchanged, {}},
+        {"new copy cannot move in",
+         [&] {
+             files->failNext(Kind::Exchange, EINVAL);
+             files->failNext(Kind::MoveFolder, EIO, 1);
+         },
+         false, unchanged, {}},
+        {"neither the new copy nor the older one can move",
+         [&] {
+             files->failNext(Kind::Exchange, EINVAL);
+             files->failNext(Kind::MoveFolder, EIO, 1);
+             files->failNext(Kind::MoveFolder, EIO, 2);
+         },
+         false, QStringLiteral("以前のバックアップは トワツヅリ_以前 に残っています。次回のエクスポートの開始時に元に戻します。"),
+         QStringLiteral("以前のバックアップは トワツヅリ_以前 と トワツヅリ_作成中 に残っています。次回のエクスポートの開始時に元に戻します。")},
+    };
+    for (const bool links : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (links ? ", hard links" : ", no hard links"));
+            SetHardLinksAvailable(links);
+            const Tree merged = mergedCopy();
+            c.plan();
+            exportToDrive({Msg::Yes, Msg::OK});
+            if (c.done) {
+                EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Question);  // the report
+                EXPECT_EQ(treeOf(copy()), merged);
+                EXPECT_EQ(destinationEntries(), QStringList{QStringLiteral("トワツヅリ")});
+                EXPECT_TRUE(QFile::remove(BackupRecordPath()));
+                QDir(copy()).removeRecursively();
+                for (const auto& [name, bytes] : olderCopy()) WriteFileBytes(copy(name), bytes);
+                continue;
+            }
+            const QString kept = links || c.keptWithoutLinks.isEmpty() ? c.kept : c.keptWithoutLinks;
+            EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Critical);
+            EXPECT_TRUE(lastBox().text.endsWith(Lines({QStringLiteral("エクスポートは完了していません。"), kept})))
+                << lastBox().text.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(BackupRecordPath()));
+            if (kept == unchanged) {
+                EXPECT_EQ(treeOf(copy()), olderCopy());
+                EXPECT_EQ(destinationEntries(), QStringList{QStringLiteral("トワツヅリ")});
+            }
+            // What is left aside comes back before anything else is done there.
+            ASSERT_TRUE(ClearBackupLeftovers(destination()).done());
+            EXPECT_EQ(treeOf(copy()), olderCopy());
+            EXPECT_EQ(destinationEntries(), QStringList{QStringLiteral("トワツヅリ")});
+        }
+    }
+}
+
+TEST_F(ExportOverOlderTest, OlderCopyThatCannotComeBackFromAsideStopsTheNextExport)
+{
+    const QString aside = destination() + QStringLiteral("トワツヅリ_以前");
+    ASSERT_TRUE(QDir().rename(copy(), aside));
+    files->failNext(FaultyFiles::Kind::MoveFolder, EIO);
+    dialogs->folders = {drive};
+    boxes->answer(Msg::OK);
+    ExportBackup();
+    EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Critical);
+    EXPECT_TRUE(lastBox().text.startsWith(Lines({QStringLiteral("前回のエクスポートの後片付け中にエラーが発生しました。"), aside})));
+    EXPECT_TRUE(lastBox().text.endsWith(
+        Lines({QStringLiteral("以前のバックアップは トワツヅリ_以前 に残っています。次回のエクスポートの開始時に元に戻します。")})));
+    // Nothing was written in its place, and it is whole.
+    EXPECT_EQ(destinationEntries(), QStringList{QStringLiteral("トワツヅリ_以前")});
+    EXPECT_EQ(treeOf(aside), olderCopy());
+
+    const Tree merged = mergedCopy();
+    exportToDrive({Msg::Yes, Msg::OK});
+    EXPECT_EQ(treeOf(copy()), merged);
+    EXPECT_EQ(destinationEntries(), QStringList{QStringLiteral("トワツヅリ")});
 }

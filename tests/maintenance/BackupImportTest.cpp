@@ -1,4 +1,5 @@
 #include <QTextCursor>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -158,6 +159,25 @@ TEST_F(ImportTest, ModifiedEntryIsSavedBeforeTheCopyAndShownAfterIt)
     EXPECT_TRUE(QFileInfo::exists(entry(2024, 5, 15)));
     EXPECT_EQ(page.RichTextBox1->text(), QStringLiteral("today, unsaved"));
     EXPECT_FALSE(EntryIsModified());
+}
+
+TEST_F(ImportTest, EntryThatCannotBeSavedStopsTheImportBeforeAnythingIsCopied)
+{
+    Form1& page = form1();
+    page.RichTextBox1->insertPlainText(QStringLiteral("today, unsaved"));
+    ASSERT_TRUE(EntryIsModified());
+    files->failWrites(ENOSPC);
+    importFrom(copy(), {Msg::OK, Msg::OK});  // the save's failure, then the import's end
+    files->failWrites(0);
+    EXPECT_EQ(lastBox().text, Lines({QStringLiteral("開いている日記を保存できなかったので"), QStringLiteral("インポートを中止します。")}));
+    EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Exclamation);
+    EXPECT_TRUE(liveDataUnchanged());
+    EXPECT_EQ(ReadFileBytes(entry(2024, 5, 14)), QByteArray("{\\rtf1\\ansi newer day}"));
+    EXPECT_FALSE(QFileInfo::exists(entry(2024, 5, 15)));
+    // What was typed is still there to be saved, and the diary runs on its own files.
+    EXPECT_EQ(page.RichTextBox1->text(), QStringLiteral("today, unsaved"));
+    EXPECT_TRUE(EntryIsModified());
+    EXPECT_EQ(gDayIndex(2024, 5, 1, DayKindMemoRecord), 1);
 }
 
 TEST_F(ImportTest, OnlyABackupCopysOwnFolderIsTaken)

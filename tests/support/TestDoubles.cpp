@@ -85,6 +85,11 @@ std::optional<FileResult> FaultyFiles::fault(Kind kind, const QString& path)
     steps.push_back({kind, path});
     for (const auto& [step, code] : planned_)
         if (step == number) return FileResult::failure(code);
+    std::optional<FileResult> planned;
+    for (KindFault& f : plannedKinds_)
+        if (f.kind == kind && f.passing-- == 0 && !planned) planned = FileResult::failure(f.code);
+    std::erase_if(plannedKinds_, [](const KindFault& f) { return f.passing < 0; });
+    if (planned) return planned;
     if ((kind == Kind::Write || kind == Kind::WriteUnsynced) && failWrites_ != 0) return FileResult::failure(failWrites_);
     return std::nullopt;
 }
@@ -123,6 +128,23 @@ FileResult FaultyFiles::syncFileSystem(const QString& path)
 {
     if (auto f = fault(Kind::Sync, path)) return *f;
     return real_->syncFileSystem(path);
+}
+
+FileResult FaultyFiles::moveFolder(const QString& from, const QString& to)
+{
+    if (auto f = fault(Kind::MoveFolder, from)) return *f;
+    return real_->moveFolder(from, to);
+}
+
+FileResult FaultyFiles::exchange(const QString& a, const QString& b)
+{
+    if (auto f = fault(Kind::Exchange, a)) return *f;
+    return real_->exchange(a, b);
+}
+
+void FaultyFiles::failNext(Kind kind, int errnoValue, int passing)
+{
+    plannedKinds_.push_back({kind, passing, errnoValue});
 }
 
 void FaultyFiles::failStep(int fromNow, int errnoValue)

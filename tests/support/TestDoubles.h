@@ -103,7 +103,7 @@ public:
 class FaultyFiles : public FileService {
 public:
     // The unsynced steps of a batch and its one wait for the disk are steps too.
-    enum class Kind { Write, Rename, Remove, WriteUnsynced, RenameUnsynced, Sync };
+    enum class Kind { Write, Rename, Remove, WriteUnsynced, RenameUnsynced, Sync, MoveFolder, Exchange };
     struct Step {
         Kind kind;
         QString path;  // the file written, renamed or removed
@@ -115,9 +115,13 @@ public:
     FileResult writeNewUnsynced(const QString& path, const QByteArray& bytes) override;
     FileResult renameUnsynced(const QString& from, const QString& to) override;
     FileResult syncFileSystem(const QString& path) override;
+    FileResult moveFolder(const QString& from, const QString& to) override;
+    FileResult exchange(const QString& a, const QString& b) override;
 
     // Fails the step with this number, counted from 0 over the steps still to come.
     void failStep(int fromNow, int errnoValue);
+    // Fails the coming step of that kind after passing over `passing` of them.
+    void failNext(Kind kind, int errnoValue, int passing = 0);
     // Fails every write from now on (0: none).
     void failWrites(int errnoValue) { failWrites_ = errnoValue; }
     std::vector<Step> steps;
@@ -126,6 +130,11 @@ private:
     std::optional<FileResult> fault(Kind kind, const QString& path);
     std::unique_ptr<FileService> real_;
     std::vector<std::pair<size_t, int>> planned_;
+    struct KindFault {
+        Kind kind;
+        int passing, code;
+    };
+    std::vector<KindFault> plannedKinds_;
     int failWrites_ = 0;
 };
 
