@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QSaveFile>
+#include <QSet>
 #include <cerrno>
 #include <cmath>
 #include <optional>
@@ -97,6 +98,30 @@ bool FileIsPresent(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+namespace {
+
+QString foldedCase(const QString& name)
+{
+    QString folded = name;
+    for (QChar& c : folded) c = c.toCaseFolded();
+    return folded;
+}
+
+QSet<QString> foldedNamesIn(const QString& folder)
+{
+    QSet<QString> names;
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        names.insert(foldedCase(name));
+    return names;
+}
+
+}  // namespace
+
+bool NameTakenIgnoringCase(const QString& folder, const QString& name)
+{
+    return foldedNamesIn(folder).contains(foldedCase(name));
+}
+
 QString NextNumberedFileName(const QString& folder, const QString& name)
 {
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
@@ -106,10 +131,10 @@ QString NextNumberedFileName(const QString& folder, const QString& name)
     }
     const QString base = name.left(dot);
     const QString extension = name.mid(dot);
+    const QSet<QString> taken = foldedNamesIn(folder);
     for (int n = 1; n <= 999; ++n) {
-        const QString candidate =
-            folder + base + QStringLiteral("_%1").arg(n, 3, 10, QLatin1Char('0')) + extension;
-        if (!FileIsPresent(candidate)) return candidate;
+        const QString candidate = base + QStringLiteral("_%1").arg(n, 3, 10, QLatin1Char('0')) + extension;
+        if (!taken.contains(foldedCase(candidate))) return folder + candidate;
     }
     return {};
 }

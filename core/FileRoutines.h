@@ -40,9 +40,13 @@ QString FolderPartOf(const QString& path);
 // A plain lookup of that exact path finds a file there (not a folder).
 bool FileIsPresent(const QString& path);
 
-// The first free "<base>_001<ext>" .. "<base>_999<ext>" in the folder, where
-// the base ends at the name's first ".". Empty when all are taken, and after
-// the message "拡張子がありません。" when the name has no ".".
+// A file or folder of that name is in `folder` in any letter case, as a
+// drive that ignores case (a USB stick, the Windows disk of a copy) sees it.
+bool NameTakenIgnoringCase(const QString& folder, const QString& name);
+
+// The first free "<base>_001<ext>" .. "<base>_999<ext>" in the folder, in any
+// letter case, where the base ends at the name's first ".". Empty when all
+// are taken, and after the message "拡張子がありません。" when the name has no ".".
 QString NextNumberedFileName(const QString& folder, const QString& name);
 
 // Copies the file, replacing the destination. On failure the error box shows

@@ -38,10 +38,14 @@ QString replaceUnstorableCharacters(const QString& name)
         const QString c = QString::fromUcs4(&code, 1);
         // A control character would make the record unreadable as text.
         const bool control = code < 0x20 || code == 0x7F;
-        out += (control || c == QLatin1String("\\") || !survivesRecordField(c)) ? QStringLiteral("_") : c;
+        // Nor can the file be copied to a USB stick, or be opened on Windows,
+        // under a name that holds one of these.
+        const bool refusedByWindows = QStringView(u"\\<>:\"|?*").contains(c);
+        out += (control || refusedByWindows || !survivesRecordField(c)) ? QStringLiteral("_") : c;
     }
-    // The field is read back without its trailing blanks.
-    while (out.endsWith(QLatin1Char(' '))) out.chop(1), out += QLatin1Char('_');
+    // The field is read back without its trailing blanks, and Windows drops
+    // a trailing dot.
+    while (out.endsWith(QLatin1Char(' ')) || out.endsWith(QLatin1Char('.'))) out.chop(1), out += QLatin1Char('_');
     return out;
 }
 
@@ -86,8 +90,7 @@ QString storeDestination(const QString& source, const QDate& day)
     SplitFolderAndFile(source, sourceFolder, sourceName);
     const QString name = StorablePhotoName(sourceName);
     if (name.isEmpty()) return {};
-    const QString destination = folder + name;
-    if (!FileIsPresent(destination)) return destination;
+    if (!NameTakenIgnoringCase(folder, name)) return folder + name;
     return NextNumberedFileName(folder, name);
 }
 

@@ -111,10 +111,15 @@ TEST_F(FileRoutinesTest, NextNumberedFileName)
     const QString folder = path(QStringLiteral("PT2024/"));
     make(QStringLiteral("PT2024/IMG.JPG"));
     make(QStringLiteral("PT2024/IMG_001.JPG"));
-    QDir().mkpath(folder + QStringLiteral("x_001.jpg"));  // a folder is no file
+    QDir().mkpath(folder + QStringLiteral("x_001.jpg"));  // a folder takes the name as well
     EXPECT_EQ(NextNumberedFileName(folder, QStringLiteral("IMG.JPG")), folder + QStringLiteral("IMG_002.JPG"));
     EXPECT_EQ(NextNumberedFileName(folder, QStringLiteral("a.b.jpg")), folder + QStringLiteral("a_001.b.jpg"));
-    EXPECT_EQ(NextNumberedFileName(folder, QStringLiteral("x.jpg")), folder + QStringLiteral("x_001.jpg"));
+    EXPECT_EQ(NextNumberedFileName(folder, QStringLiteral("x.jpg")), folder + QStringLiteral("x_002.jpg"));
+    // In any letter case, as a USB stick sees the names.
+    make(QStringLiteral("PT2024/img_002.jpg"));
+    EXPECT_EQ(NextNumberedFileName(folder, QStringLiteral("IMG.JPG")), folder + QStringLiteral("IMG_003.JPG"));
+    EXPECT_TRUE(NameTakenIgnoringCase(folder, QStringLiteral("Img_002.JPG")));
+    EXPECT_FALSE(NameTakenIgnoringCase(folder, QStringLiteral("img_004.jpg")));
 
     for (int n = 1; n <= 998; ++n) make(QStringLiteral("PT2024/y_%1.jpg").arg(n, 3, 10, QLatin1Char('0')));
     EXPECT_EQ(NextNumberedFileName(folder, QStringLiteral("y.jpg")), folder + QStringLiteral("y_999.jpg"));

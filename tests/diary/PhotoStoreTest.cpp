@@ -219,6 +219,12 @@ TEST_F(PhotoStoreTest, SameNameOnTwoDaysGetsANumberedCopy)
     EXPECT_EQ(photoRecNo(QDate(2024, 8, 1)), 2);
     EXPECT_EQ(int32At(photos, kPhotoRecordLength + 516), diaryRecNo(QDate(2024, 8, 1)));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Photo/PT2024/IMG_001.JPG"))));
+
+    // Names that differ only in letter case would meet on a USB stick.
+    openDay(QDate(2024, 8, 2));
+    form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("img.jpg")));
+    EXPECT_EQ(pathField(photoFile(), 3, 1), field(QStringLiteral("PT2024\\img_002.jpg")));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Photo/PT2024/img_002.jpg"))));
 }
 
 TEST_F(PhotoStoreTest, NameTestLooksForAPictureKindAnywhereInThePath)
@@ -368,6 +374,10 @@ TEST_F(PhotoStoreTest, StoredNamesComeBackFromTheRecordUnchanged)
         {"trail.jpg ", "trail.jpg_"},
         {"ＩＭＧ.JPG", "ＩＭＧ.JPG"},
         {"tab\tand\x7f.jpg", "tab_and_.jpg"},
+        // Names a USB stick or Windows refuses.
+        {"10:11:12.jpg", "10_11_12.jpg"},
+        {"a<b>c\"d|e?f*.jpg", "a_b_c_d_e_f_.jpg"},
+        {"photo.jpg.", "photo.jpg_"},
         {"\xe3\x82\xab\xe3\x82\x99\xe3\x82\xa4\xe3\x83\x88\xe3\x82\x99.gif", "ガイド.gif"},  // decomposed
     };
     for (const auto& c : cases) {
