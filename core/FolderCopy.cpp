@@ -92,6 +92,18 @@ bool failWith(FolderCopyOutcome& out, int error, const QByteArray& path)
     return false;
 }
 
+// A new entry that a drive of the FAT family refuses for its name says so
+// (it reports no such file, or an invalid argument).
+bool failCreating(FolderCopyOutcome& out, int error, const QByteArray& path)
+{
+    const QString name = shown(path.mid(path.lastIndexOf('/') + 1));
+    const bool refusedName = std::any_of(name.begin(), name.end(), [](QChar c) { return QStringView(u"\\:*?\"<>|").contains(c); });
+    if (!refusedName || (error != ENOENT && error != EINVAL)) return failWith(out, error, path);
+    out = {FolderCopyResult::Failed, shown(path),
+           QStringLiteral("このドライブでは、ファイルやフォルダーの名前に \\ : * ? \" < > | の文字を使えません。")};
+    return false;
+}
+
 struct Entry {
     QByteArray name;
     bool folder = false;
@@ -198,7 +210,7 @@ bool copyFileTo(const QByteArray& from, const QByteArray& to, FolderCopyOutcome&
     if (target < 0) {
         const int error = errno;
         ::close(in);
-        return failWith(out, error, to);
+        return failCreating(out, error, to);
     }
     bool ok = st.st_size == 0 || copyData(in, target, st.st_size);
     int error = errno;
@@ -254,7 +266,7 @@ bool makeFolder(const QByteArray& path, FolderCopyOutcome& out)
     if (::mkdir(path.constData(), 0777) == 0) return true;
     struct stat st;
     if (errno == EEXIST && ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
-    return failWith(out, errno, path);
+    return failCreating(out, errno, path);
 }
 
 bool sameOrInside(const QString& path, const QString& folder)
