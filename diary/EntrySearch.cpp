@@ -8,6 +8,7 @@
 #include "core/Messages.h"
 #include "diary/EntryList.h"
 #include "diary/Form2.h"
+#include "platform/Cp932.h"
 
 namespace {
 
@@ -82,7 +83,9 @@ void hideColumnsWithoutHits(FlexGrid& grid)
 
 QStringList EntrySearchTerms(const QString& text)
 {
-    QString spaced = text;
+    // The cells hold the entries as their CP932 copies give them back: a
+    // term typed with a wave dash must meet the full-width tilde stored.
+    QString spaced = Cp932StoredForm(text);
     spaced.replace(QChar(0x3000), QLatin1Char(' '));
     return spaced.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }

@@ -5,7 +5,8 @@
 #include <functional>
 
 // The terms of a keyword text: split at spaces, full-width ones included;
-// empty pieces are dropped.
+// empty pieces are dropped. Each term is in the form the entries' CP932
+// copies hold it (a typed wave dash as the full-width tilde).
 QStringList EntrySearchTerms(const QString& text);
 
 // Searches the list's cells for the terms of Form2's keyword box: a cell

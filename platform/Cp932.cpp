@@ -1,5 +1,6 @@
 #include "platform/Cp932.h"
 
+#include <QList>
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -157,6 +158,18 @@ QString Cp932Decode(const char* data, qsizetype size)
 QString Cp932Decode(const QByteArray& bytes)
 {
     return Cp932Decode(bytes.constData(), bytes.size());
+}
+
+QString Cp932StoredForm(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t code : text.toUcs4()) {
+        const QString c = QString::fromUcs4(&code, 1);
+        const QByteArray bytes = Cp932Encode(c);
+        out += bytes == "?" && code != U'?' ? c : Cp932Decode(bytes);
+    }
+    return out;
 }
 
 QByteArray Cp932CutToWidth(const QByteArray& encoded, int width)

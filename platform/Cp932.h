@@ -8,6 +8,12 @@ QByteArray Cp932Encode(const QString& text);
 QString Cp932Decode(const QByteArray& bytes);
 QString Cp932Decode(const char* data, qsizetype size);
 
+// The text as it comes back from a CP932 file: a character that CP932 holds
+// as another one (a wave dash as the full-width tilde, a minus sign as the
+// full-width hyphen-minus) in that other form. A character CP932 cannot hold
+// stays as it is rather than turning into "?".
+QString Cp932StoredForm(const QString& text);
+
 // True for the first byte of a double-byte CP932 character.
 inline bool IsCp932LeadByte(unsigned char b)
 {

@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QUrl>
+#include <utility>
 
 #include "platform/Controls.h"
 #include "platform/Cp932.h"
@@ -362,6 +363,8 @@ int RichTextBox::backColor() const
 
 QMimeData* RichTextBox::createMimeDataFromSelection() const
 {
+    // Asked for during a pointer move, the selection is being dragged.
+    if (inMouseMove_) dragStarted_ = true;
     QTextDocument selection;
     selection.setDefaultFont(document()->defaultFont());
     QTextCursor(&selection).insertFragment(textCursor().selection());
@@ -499,6 +502,20 @@ void RichTextBox::mouseReleaseEvent(QMouseEvent* event)
     if (click && onClick) onClick();
 }
 
+// The drag's own loop took the button's release. Unless the press ends
+// here, the editor still counts the button as held: once the pointer had
+// left it, its scrolling timer would start the same drag again and again,
+// and every later click would drop the dragged text once more.
+void RichTextBox::endPressAfterDrag(const QMouseEvent& move)
+{
+    const QTextCursor kept = textCursor();
+    QMouseEvent release(QEvent::MouseButtonRelease, move.position(), move.scenePosition(), move.globalPosition(),
+                        Qt::LeftButton, Qt::NoButton, move.modifiers());
+    QTextEdit::mouseReleaseEvent(&release);
+    setTextCursor(kept);
+    pressed_ = false;
+}
+
 void RichTextBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTextEdit::mouseDoubleClickEvent(event);
@@ -510,7 +527,11 @@ void RichTextBox::mouseDoubleClickEvent(QMouseEvent* event)
 
 void RichTextBox::mouseMoveEvent(QMouseEvent* event)
 {
+    const bool outerMove = std::exchange(inMouseMove_, true);
+    dragStarted_ = false;
     QTextEdit::mouseMoveEvent(event);
+    inMouseMove_ = outerMove;
+    if (std::exchange(dragStarted_, false)) endPressAfterDrag(*event);
     if (!onMouseMove) return;
     MouseArgs args = MouseArgsOf(*event);
     args.x += PxToTwips(viewport()->x());

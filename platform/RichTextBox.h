@@ -111,9 +111,12 @@ private:
     bool fromOtherWidget(const QDropEvent* event) const;
     bool pasteExceedsBounds(const QString& pasted) const;
     void pasteTextOnly(const QString& pasted);
+    void endPressAfterDrag(const QMouseEvent& move);
 
     int quiet_ = 0;
     bool pressed_ = false;
+    bool inMouseMove_ = false;
+    mutable bool dragStarted_ = false;
     QTextCharFormat defaultFormat_;
     QString unshownText_;
 };

@@ -94,6 +94,33 @@ TEST_F(EntrySearchTest, TermsCompareCaseAndWidthExactly)
     EXPECT_EQ(shownRows(), QList<int>{30});
 }
 
+TEST_F(EntrySearchTest, TermsTypedWithCharactersCp932StoresAsOthersFindTheSavedEntries)
+{
+    // The IME's wave dash, minus sign and em dash come back from the
+    // entry's CP932 copy as the full-width tilde, hyphen-minus and bar.
+    writeEntryText(2021, 5, 9, QStringLiteral("朝の散歩　10時\u301C12時"));
+    writeEntryText(2023, 12, 31, QStringLiteral("気温\u22123度"));
+    writeEntryText(2025, 1, 1, QStringLiteral("元日\u2014初詣"));
+    EmptyEntryList();
+    FillEntryList();
+    struct Case { const char16_t* term; int row, col; };
+    const Case cases[] = {
+        {u"\u301C", EntryListRow(5, 9), colOfYear(2021)},
+        {u"10時\u301C12時", EntryListRow(5, 9), colOfYear(2021)},
+        {u"\u22123度", EntryListRow(12, 31), colOfYear(2023)},
+        {u"元日\u2014", EntryListRow(1, 1), colOfYear(2025)},
+    };
+    for (const Case& c : cases) {
+        const QString term = QString::fromUtf16(c.term);
+        form2().再表示2_Click();
+        search(term);
+        EXPECT_TRUE(hit(c.row, c.col)) << term.toStdString();
+        EXPECT_EQ(hitCount(), 1) << term.toStdString();
+        EXPECT_EQ(shownRows(), QList<int>{c.row}) << term.toStdString();
+        EXPECT_EQ(shownCols(), QList<int>{c.col}) << term.toStdString();
+    }
+}
+
 TEST_F(EntrySearchTest, ProgressIsReportedEveryThirtyTwoRows)
 {
     search(QStringLiteral("雨"));

@@ -20,6 +20,25 @@ TEST(Cp932, UnmappableCharactersBecomeOneQuestionMarkEach)
     EXPECT_EQ(Cp932Encode(QStringLiteral("a😀é漢")), QByteArray("a??") + QByteArray::fromHex("8abf"));
 }
 
+TEST(Cp932, StoredFormIsWhatAFileGivesBackAndKeepsWhatItCannotHold)
+{
+    struct Case { const char16_t* typed; const char16_t* stored; };
+    const Case cases[] = {
+        {u"10時\u301C12時", u"10時\uFF5E12時"},  // wave dash: the full-width tilde
+        {u"\u2212", u"\uFF0D"},                   // minus sign: full-width hyphen-minus
+        {u"\u2014", u"\u2015"},                   // em dash: horizontal bar
+        {u"\u2016", u"\u2225"},                   // double vertical line: parallel to
+        {u"\u00A2\u00AC", u"\uFFE0\uFFE2"},      // cent and not signs: their full-width forms
+        {u"あ漢ＡＢＣabcｶﾞ　?", u"あ漢ＡＢＣabcｶﾞ　?"},  // what CP932 holds as itself
+        {u"a😀é", u"a😀é"},                         // what it cannot hold is kept, not "?"
+        {u"", u""},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        EXPECT_EQ(Cp932StoredForm(typed), QString::fromUtf16(c.stored)) << typed.toStdString();
+    }
+}
+
 TEST(Cp932, InvalidBytesDecodeWithoutFailing)
 {
     // A lone lead byte at the end and an invalid trail byte.

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -22,10 +23,15 @@ public:
         resize(400, 300);
         onChange = [this] { ++changes; };
     }
-    using RichTextBox::createMimeDataFromSelection;
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        ++selectionsTaken;
+        return RichTextBox::createMimeDataFromSelection();
+    }
     using RichTextBox::insertFromMimeData;
     using RichTextBox::canInsertFromMimeData;
     int changes = 0;
+    mutable int selectionsTaken = 0;  // for a copy or a drag
 };
 
 void Key(QWidget* w, int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -289,6 +295,33 @@ TEST_F(RichTextBoxTest, DoubleClickLeavesTheCaretAtTheClick)
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(caret, 10);
     EXPECT_EQ(selected, 0);
+}
+
+TEST_F(RichTextBoxTest, ADragWhoseFirstMoveLeavesTheEditorStartsOnce)
+{
+    Editor e;
+    e.setText(QStringLiteral("散歩\r\n読書\r\n"));
+    e.select(0, 3);  // the keyword and its line break, as the palette's pick selects it
+    const int start = e.selStart(), length = e.selLength();
+    e.show();
+    QTextCursor inKeyword(e.document());
+    inKeyword.setPosition(1);
+    const QPoint onKeyword = e.cursorRect(inKeyword).center();
+    Mouse(e, QEvent::MouseButtonPress, onKeyword);
+    // A quick pull: the first move the editor is told of lies above it.
+    // The drag ends at once here; its release never reaches the editor,
+    // as after a real drop.
+    const QPoint above(onKeyword.x(), -40);
+    QMouseEvent move(QEvent::MouseMove, above, e.viewport()->mapToGlobal(above), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(e.viewport(), &move);
+    ASSERT_EQ(e.selectionsTaken, 1);
+
+    QTest::qWait(400);  // the editor's scrolling timer ticks every 100 ms
+    EXPECT_EQ(e.selectionsTaken, 1);
+    EXPECT_EQ(e.selStart(), start);
+    EXPECT_EQ(e.selLength(), length);
+    EXPECT_EQ(e.text(), QStringLiteral("散歩\r\n読書\r\n"));
 }
 
 TEST_F(RichTextBoxTest, ReportsKeyCodesAndPointerHeightInTwips)
