@@ -227,6 +227,44 @@ TEST_F(PhotoStoreTest, SameNameOnTwoDaysGetsANumberedCopy)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Photo/PT2024/img_002.jpg"))));
 }
 
+TEST_F(PhotoStoreTest, CopyThatCannotBeNamedInTheStoreIsToldAndNothingIsWritten)
+{
+    const QDate day(2024, 5, 15);
+    FillCalendarMonth(2024, 5);
+    const QString store = path(QStringLiteral("Photo/PT2024/"));
+    QDir().mkpath(store);
+    const QString picture = TestDataPath(QStringLiteral("pictures/landscape.jpg"));
+    // Every numbered name of IMG.JPG is taken, and so is the dot-less "photo".
+    QFile::copy(picture, store + QStringLiteral("IMG.JPG"));
+    for (int n = 1; n <= 999; ++n)
+        QFile::copy(picture, store + QStringLiteral("IMG_%1.JPG").arg(n, 3, 10, QLatin1Char('0')));
+    QFile::copy(picture, store + QStringLiteral("photo"));
+    const int filesBefore = int(QDir(store).entryList(QDir::Files).size());
+    const struct {
+        QString name;
+        QString told;
+    } cases[] = {
+        {QStringLiteral("IMG.JPG"), QStringLiteral("写真フォルダー PT2024 に、この写真を保存する名前を付けられません。")},
+        {QStringLiteral("a.jpg") + QString(120, QLatin1Char('x')),
+         QStringLiteral("写真フォルダー PT2024 に、この写真を保存する名前を付けられません。")},
+        {QStringLiteral("ICO写真/photo"), QStringLiteral("拡張子がありません。")},
+    };
+    for (const auto& c : cases) {
+        const QString source = sourcePicture(QStringLiteral("landscape.jpg"), c.name);
+        const std::size_t shownBefore = boxes->shown().size();
+        boxes->answer(Msg::OK);
+        form1().Image1_OLEDragDrop(1, source);
+        ASSERT_EQ(boxes->shown().size(), shownBefore + 1) << c.name.toStdString();
+        EXPECT_TRUE(boxes->shown().back().text.contains(c.told)) << boxes->shown().back().text.toStdString();
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("DataCabinet/添付画像.dat")))) << c.name.toStdString();
+        EXPECT_EQ(photoRecNo(day), 0) << c.name.toStdString();
+        EXPECT_TRUE(gDayPhotoPaths[1].isEmpty()) << c.name.toStdString();
+        EXPECT_FALSE(markCellText(day).contains(QStringLiteral("■"))) << c.name.toStdString();
+        EXPECT_FALSE(form1().Label6->isVisible()) << c.name.toStdString();
+    }
+    EXPECT_EQ(QDir(store).entryList(QDir::Files).size(), filesBefore);
+}
+
 TEST_F(PhotoStoreTest, NameTestLooksForAPictureKindAnywhereInThePath)
 {
     const struct {
