@@ -76,7 +76,10 @@ void showPicture(int slot, const QImage& picture)
     placeSlot(slot);
 }
 
-// Files dropped on a slot; other dragged data is not taken.
+// Files dropped on a slot; other dragged data is not taken. The store keeps
+// a copy, so a drop is always taken as one: a source told of a move would
+// delete its file, also when the photo is then refused. While a photo is
+// being stored, drops are refused, so that none is taken and then ignored.
 class SlotDropFilter : public QObject {
 public:
     SlotDropFilter(QWidget* slotWidget, int slot) : QObject(slotWidget), slot_(slot)
@@ -88,20 +91,18 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto* e = static_cast<QDragMoveEvent*>(event);
-            if (!firstLocalFile(e->mimeData()).isEmpty()) e->acceptProposedAction();
+        const QEvent::Type type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+        auto* e = static_cast<QDropEvent*>(event);
+        const QString file = firstLocalFile(e->mimeData());
+        if (file.isEmpty() || PhotoAddInProgress() || !(e->possibleActions() & Qt::CopyAction)) {
+            e->ignore();
             return true;
         }
-        if (event->type() == QEvent::Drop) {
-            auto* e = static_cast<QDropEvent*>(event);
-            const QString file = firstLocalFile(e->mimeData());
-            if (file.isEmpty()) return true;
-            e->acceptProposedAction();
-            form1().Image1_OLEDragDrop(slot_, file);
-            return true;
-        }
-        return false;
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        if (type == QEvent::Drop) form1().Image1_OLEDragDrop(slot_, file);
+        return true;
     }
 
 private:

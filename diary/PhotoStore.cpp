@@ -81,7 +81,17 @@ QString yearFolderName(const QDate& day)
     return QStringLiteral("PT%1").arg(day.year(), 4, 10, QLatin1Char('0'));
 }
 
-// The copy's path in the store, or empty when the name cannot be stored.
+void tellNoNameInStore(const QString& source, const QDate& day)
+{
+    MsgBox(ComposeMessage({source,
+                           QStringLiteral("写真フォルダー %1 に、この写真を保存する名前を付けられません。").arg(yearFolderName(day)),
+                           QStringLiteral("同じ名前の写真が多すぎるか、拡張子が長すぎます。"),
+                           QStringLiteral("ファイル名を変えてから、もう一度読み込んでください。")}),
+           Msg::OKOnly | Msg::Exclamation);
+}
+
+// The copy's path in the store, or empty, after saying why, when the copy
+// cannot be given a name there.
 QString storeDestination(const QString& source, const QDate& day)
 {
     QString folder = gPhotoFolder + yearFolderName(day) + QLatin1Char('/');
@@ -89,9 +99,15 @@ QString storeDestination(const QString& source, const QDate& day)
     QString sourceFolder, sourceName;
     SplitFolderAndFile(source, sourceFolder, sourceName);
     const QString name = StorablePhotoName(sourceName);
-    if (name.isEmpty()) return {};
+    if (name.isEmpty()) {
+        tellNoNameInStore(source, day);
+        return {};
+    }
     if (!NameTakenIgnoringCase(folder, name)) return folder + name;
-    return NextNumberedFileName(folder, name);
+    const QString numbered = NextNumberedFileName(folder, name);
+    // A name without a dot has had the numbering's own message.
+    if (numbered.isEmpty() && name.contains(QLatin1Char('.'))) tellNoNameInStore(source, day);
+    return numbered;
 }
 
 // Photo record numbers past the end of the file that days of 日記.dat still

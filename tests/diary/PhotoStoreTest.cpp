@@ -1,4 +1,7 @@
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QImageReader>
 #include <cerrno>
 #include <QTest>
@@ -27,9 +30,82 @@ QString markCellText(const QDate& d)
     return form1().VSFlexGrid1->text(gCalendarCellPos[k].Row + 1, gCalendarCellPos[k].Col);
 }
 
+struct DragAnswer {
+    bool accepted = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+};
+
+// A drag of `file` (none: of text only) that enters the middle of a slot and
+// ends there with an event of `type`, Shift held, so that a source offering
+// a move proposes it.
+DragAnswer dragOverSlot(QEvent::Type type, int slot, const QString& file, Qt::DropActions offered)
+{
+    QMimeData data;
+    if (file.isEmpty()) data.setText(QStringLiteral("写真"));
+    else data.setUrls({QUrl::fromLocalFile(file)});
+    QWidget* target = form1().Image1[slot];
+    const QPoint at(target->width() / 2, target->height() / 2);
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (type == QEvent::DragEnter) return {enter.isAccepted(), enter.dropAction()};
+    if (type == QEvent::DragMove) {
+        QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(target, &move);
+        return {move.isAccepted(), move.dropAction()};
+    }
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return {drop.isAccepted(), drop.dropAction()};
+}
+
 }  // namespace
 
 class PhotoStoreTest : public PhotoDayTest {};
+
+// The store keeps a copy: a source that offers a move is answered with a
+// copy, or it would delete its file, also when the photo is then refused.
+TEST_F(PhotoStoreTest, DropsAreTakenAsCopiesAndRefusedWhileAPhotoIsBeingStored)
+{
+    const QDate day(2024, 5, 15);
+    const QString source = sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("IMG.JPG"));
+    const Qt::DropActions copyOrMove = Qt::CopyAction | Qt::MoveAction;
+    const struct {
+        QEvent::Type type;
+        QString file;
+        Qt::DropActions offered;
+        bool accepted;
+    } cases[] = {
+        {QEvent::DragEnter, source, copyOrMove, true},
+        {QEvent::DragMove, source, copyOrMove, true},
+        {QEvent::DragEnter, source, Qt::MoveAction, false},
+        {QEvent::Drop, source, Qt::MoveAction, false},
+        {QEvent::DragEnter, QString(), copyOrMove, false},
+        {QEvent::Drop, QString(), copyOrMove, false},
+    };
+    for (const auto& c : cases) {
+        const DragAnswer answer = dragOverSlot(c.type, 1, c.file, c.offered);
+        EXPECT_EQ(answer.accepted, c.accepted) << int(c.type) << " " << c.file.toStdString();
+        if (c.accepted) {
+            EXPECT_EQ(answer.action, Qt::CopyAction) << int(c.type);
+        }
+    }
+    EXPECT_EQ(photoRecNo(day), 0) << "no refused drop stores a photo";
+
+    // A second drop while the first photo is being stored is refused, not
+    // taken and then left unstored.
+    const QString second = sourcePicture(QStringLiteral("portrait.jpg"), QStringLiteral("second.jpg"));
+    std::optional<DragAnswer> duringStore;
+    QTimer::singleShot(0, [&] { duringStore = dragOverSlot(QEvent::Drop, 2, second, copyOrMove); });
+    const DragAnswer first = dragOverSlot(QEvent::Drop, 1, source, copyOrMove);
+    EXPECT_TRUE(first.accepted);
+    EXPECT_EQ(first.action, Qt::CopyAction);
+    ASSERT_TRUE(duringStore.has_value()) << "the store lets events run";
+    EXPECT_FALSE(duringStore->accepted);
+    EXPECT_EQ(photoRecNo(day), 1);
+    EXPECT_EQ(pathField(photoFile(), 1, 1), field(QStringLiteral("PT2024\\IMG.JPG")));
+    EXPECT_EQ(pathField(photoFile(), 1, 2), QByteArray(128, ' '));
+    EXPECT_TRUE(QFile::exists(source)) << "the dropped file stays where it was";
+}
 
 TEST_F(PhotoStoreTest, FirstPhotoOfADayAppendsARecordAndLinksTheDay)
 {
@@ -225,6 +301,44 @@ TEST_F(PhotoStoreTest, SameNameOnTwoDaysGetsANumberedCopy)
     form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("img.jpg")));
     EXPECT_EQ(pathField(photoFile(), 3, 1), field(QStringLiteral("PT2024\\img_002.jpg")));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Photo/PT2024/img_002.jpg"))));
+}
+
+TEST_F(PhotoStoreTest, CopyThatCannotBeNamedInTheStoreIsToldAndNothingIsWritten)
+{
+    const QDate day(2024, 5, 15);
+    FillCalendarMonth(2024, 5);
+    const QString store = path(QStringLiteral("Photo/PT2024/"));
+    QDir().mkpath(store);
+    const QString picture = TestDataPath(QStringLiteral("pictures/landscape.jpg"));
+    // Every numbered name of IMG.JPG is taken, and so is the dot-less "photo".
+    QFile::copy(picture, store + QStringLiteral("IMG.JPG"));
+    for (int n = 1; n <= 999; ++n)
+        QFile::copy(picture, store + QStringLiteral("IMG_%1.JPG").arg(n, 3, 10, QLatin1Char('0')));
+    QFile::copy(picture, store + QStringLiteral("photo"));
+    const int filesBefore = int(QDir(store).entryList(QDir::Files).size());
+    const struct {
+        QString name;
+        QString told;
+    } cases[] = {
+        {QStringLiteral("IMG.JPG"), QStringLiteral("写真フォルダー PT2024 に、この写真を保存する名前を付けられません。")},
+        {QStringLiteral("a.jpg") + QString(120, QLatin1Char('x')),
+         QStringLiteral("写真フォルダー PT2024 に、この写真を保存する名前を付けられません。")},
+        {QStringLiteral("ICO写真/photo"), QStringLiteral("拡張子がありません。")},
+    };
+    for (const auto& c : cases) {
+        const QString source = sourcePicture(QStringLiteral("landscape.jpg"), c.name);
+        const std::size_t shownBefore = boxes->shown().size();
+        boxes->answer(Msg::OK);
+        form1().Image1_OLEDragDrop(1, source);
+        ASSERT_EQ(boxes->shown().size(), shownBefore + 1) << c.name.toStdString();
+        EXPECT_TRUE(boxes->shown().back().text.contains(c.told)) << boxes->shown().back().text.toStdString();
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("DataCabinet/添付画像.dat")))) << c.name.toStdString();
+        EXPECT_EQ(photoRecNo(day), 0) << c.name.toStdString();
+        EXPECT_TRUE(gDayPhotoPaths[1].isEmpty()) << c.name.toStdString();
+        EXPECT_FALSE(markCellText(day).contains(QStringLiteral("■"))) << c.name.toStdString();
+        EXPECT_FALSE(form1().Label6->isVisible()) << c.name.toStdString();
+    }
+    EXPECT_EQ(QDir(store).entryList(QDir::Files).size(), filesBefore);
 }
 
 TEST_F(PhotoStoreTest, NameTestLooksForAPictureKindAnywhereInThePath)
