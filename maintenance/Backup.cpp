@@ -13,6 +13,7 @@
 #include "core/RecordFiles.h"
 #include "maintenance/Form3.h"
 #include "maintenance/HubSupport.h"
+#include "maintenance/PhotoCleanUp.h"
 #include "platform/RunningFlag.h"
 #include "platform/Services.h"
 
@@ -84,6 +85,9 @@ bool gBackupTaskRunning = false;
 
 void RunBackupTask(void (*task)())
 {
+    // An import would swap the photos under a clean-up that goes on deleting
+    // what its list, made from the old records, calls unused.
+    if (PhotoCleanUpRunning()) return;
     const RunningFlag running(gBackupTaskRunning);
     if (!running.entered()) return;
     struct ImportButtonOff {

@@ -47,7 +47,8 @@ bool IsBackupCopyFolder(const QString& folder);
 
 // Shared by the two flows.
 // Runs the task unless one of the two runs already (a click that waited
-// while the progress window held input back). The import button is off
+// while the progress window held input back) or the photo clean-up is
+// between its steps. The import button is off
 // while it runs and on again after, whatever the task's end.
 void RunBackupTask(void (*task)());
 bool BackupTaskRunning();

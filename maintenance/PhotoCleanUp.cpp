@@ -243,11 +243,19 @@ void reportDeletion(const Deletion& d)
 
 }  // namespace
 
+namespace {
+bool gCleanUpRunning = false;
+}  // namespace
+
+bool PhotoCleanUpRunning()
+{
+    return gCleanUpRunning;
+}
+
 void CleanUpUnregisteredPhotos()
 {
     // A click while the clean-up runs (its caption passes let events in) is ignored.
-    static bool running = false;
-    const RunningFlag once(running);
+    const RunningFlag once(gCleanUpRunning);
     if (!once.entered()) return;
 
     QPointer<QPushButton> button = form3().Command20;

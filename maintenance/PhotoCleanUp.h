@@ -29,3 +29,7 @@ struct PhotoStoreSurvey {
 // record file is not created). `progress(j, n)` is called for each file
 // matched, j = 1..n.
 PhotoStoreSurvey SurveyPhotoStore(const std::function<void(int, int)>& progress = {});
+
+// The clean-up is between its steps; its list of unused files holds only
+// for the data folders it was made from.
+bool PhotoCleanUpRunning();

@@ -11,6 +11,7 @@
 #include "maintenance/Maintenance.h"
 #include "platform/Cp932.h"
 #include "tests/diary/PhotoMemoFixture.h"
+#include "tests/support/PointerInput.h"
 
 namespace {
 
@@ -355,6 +356,40 @@ TEST_F(PhotoCleanUpTest, CaptionShowsProgressAtAReadablePaceAndASecondClickIsIgn
     EXPECT_EQ(deleting.last(), QStringLiteral("削除中です。　60/60"));
     EXPECT_LE(deleting.size(), 60 / 4 + 2);
     EXPECT_EQ(form3().Command20->text(), kCaption);
+}
+
+// The hub's backup buttons take clicks while the clean-up lets events in.
+// An import started then would swap the photos under the list of unused
+// files, which the clean-up then deletes; neither backup task starts.
+TEST_F(PhotoCleanUpTest, BackupButtonsClickedWhileTheCleanUpRunsStartNothing)
+{
+    addPhoto(1, QStringLiteral("p1.gif"));
+    putInStore(QStringLiteral("misc/x.jpg"));
+    mdiForm1().show();
+    ShowWindowMaximised(form3());
+    auto watch = std::make_unique<CaptionWatch>();
+    CaptionWatch* w = watch.get();
+    services().wait = std::move(watch);
+    int clicked = 0;
+    w->atPass = [&] {
+        w->atPass = nullptr;
+        for (QPushButton* button : {form3().Command9, form3().Command10}) {
+            if (!button->isVisible() || !button->isEnabled()) continue;
+            ClickAt(button);
+            ++clicked;
+        }
+    };
+    boxes->answer(Msg::Yes);
+    boxes->answer(Msg::OK);
+    clickCleanUp();
+    ASSERT_EQ(clicked, 2) << "both buttons took the click";
+    EXPECT_TRUE(dialogs->folderTitles.isEmpty()) << "no folder picker opened";
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[0].text, question(1));
+    EXPECT_EQ(shown()[1].text, finished(1));
+    EXPECT_FALSE(inStore(QStringLiteral("misc/x.jpg")));
+    EXPECT_TRUE(inStore(QStringLiteral("PT2024/p1.gif")));
+    EXPECT_TRUE(form3().Command10->isEnabled());
 }
 
 // Records that cannot be read whole and sound may hide used photos: the
