@@ -140,7 +140,9 @@ void blinkNotice(const QString& text)
 
 std::optional<QDate> PeriodStartFromText(const QString& text)
 {
-    const auto date = ParseDateText(text);
+    // The row asks for a year and month; a whole date will do as well.
+    auto date = ParseDateText(text);
+    if (!date) date = ParseYearMonthText(text);
     if (!date || date->year() < kFirstStartYear || date->year() > kLastStartYear) return std::nullopt;
     return QDate(date->year(), 1, 1);
 }

@@ -9,6 +9,10 @@
 // an impossible date, is refused.
 std::optional<QDate> ParseDateText(const QString& text);
 inline bool IsDateText(const QString& text) { return ParseDateText(text).has_value(); }
+// A year and month alone, "yyyy/m", "yyyy-m" or "yyyy年m月" (a year of four
+// digits, so that it cannot be read as a month and day): the first of that
+// month.
+std::optional<QDate> ParseYearMonthText(const QString& text);
 
 // "yyyy/mm/dd", the form of every stored and compared date.
 QString DateText(const QDate& date);

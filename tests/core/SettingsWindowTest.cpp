@@ -168,6 +168,12 @@ TEST_F(SettingsWindowTest, PeriodStartSetsTheFirstOfItsYearAndTheEndTenYearsLate
         {QStringLiteral("0001/1/1"), false, QStringLiteral("9988/01/01"), QStringLiteral("9998/12/31")},
         // A two-digit year is one of 1930..2029.
         {QStringLiteral("25/4/1"), true, QStringLiteral("2025/01/01"), QStringLiteral("2035/12/31")},
+        // The row asks for a year and month: that is enough.
+        {QStringLiteral("2031/5"), true, QStringLiteral("2031/01/01"), QStringLiteral("2041/12/31")},
+        {QStringLiteral("２０２７年４月"), true, QStringLiteral("2027/01/01"), QStringLiteral("2037/12/31")},
+        {QStringLiteral("2028-12"), true, QStringLiteral("2028/01/01"), QStringLiteral("2038/12/31")},
+        {QStringLiteral("2029/13"), false, QStringLiteral("2028/01/01"), QStringLiteral("2038/12/31")},
+        {QStringLiteral("2029"), false, QStringLiteral("2028/01/01"), QStringLiteral("2038/12/31")},
     };
     for (const Case& c : cases) {
         const std::string what = c.typed.toStdString();

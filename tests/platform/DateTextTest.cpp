@@ -46,6 +46,22 @@ TEST(ParseDateText, RefusedForms)
         EXPECT_FALSE(ParseDateText(QString::fromUtf8(text)).has_value()) << text;
 }
 
+// A year and month alone stand for the first of the month; the year has four
+// digits, so "5/7" stays no year and month.
+TEST(ParseYearMonthText, FormsAndRefusals)
+{
+    struct Case { const char* text; int y, m; };
+    const Case cases[] = {{"2031/5", 2031, 5}, {"2031/05", 2031, 5}, {"2031-12", 2031, 12},
+                          {"2031年5月", 2031, 5}, {" 0085/1 ", 85, 1}};
+    for (const Case& c : cases) {
+        const auto d = ParseYearMonthText(QString::fromUtf8(c.text));
+        ASSERT_TRUE(d.has_value()) << c.text;
+        EXPECT_EQ(*d, QDate(c.y, c.m, 1)) << c.text;
+    }
+    for (const char* text : {"", "2031", "2031/13", "2031/0", "31/5", "5/7", "2031/5/7", "2031年5", "2031/5月"})
+        EXPECT_FALSE(ParseYearMonthText(QString::fromUtf8(text)).has_value()) << text;
+}
+
 TEST(DateText, FormatsWithExplicitPatterns)
 {
     const QDate d(2019, 10, 9);
