@@ -117,6 +117,11 @@ QSet<QString> foldedNamesIn(const QString& folder)
 
 }  // namespace
 
+bool RefusedInPortableNames(QChar c)
+{
+    return QStringView(u"\\:*?\"<>|").contains(c);
+}
+
 bool NameTakenIgnoringCase(const QString& folder, const QString& name)
 {
     return foldedNamesIn(folder).contains(foldedCase(name));

@@ -40,6 +40,9 @@ QString FolderPartOf(const QString& path);
 // A plain lookup of that exact path finds a file there (not a folder).
 bool FileIsPresent(const QString& path);
 
+// A character that USB sticks (FAT, exFAT) and Windows refuse in a name.
+bool RefusedInPortableNames(QChar c);
+
 // A file or folder of that name is in `folder` in any letter case, as a
 // drive that ignores case (a USB stick, the Windows disk of a copy) sees it.
 bool NameTakenIgnoringCase(const QString& folder, const QString& name);

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "core/DataSwap.h"
+#include "core/FileRoutines.h"
 #include "core/ListFiles.h"
 #include "core/Messages.h"
 #include "core/SingleInstance.h"
@@ -97,7 +98,7 @@ bool failWith(FolderCopyOutcome& out, int error, const QByteArray& path)
 bool failCreating(FolderCopyOutcome& out, int error, const QByteArray& path)
 {
     const QString name = shown(path.mid(path.lastIndexOf('/') + 1));
-    const bool refusedName = std::any_of(name.begin(), name.end(), [](QChar c) { return QStringView(u"\\:*?\"<>|").contains(c); });
+    const bool refusedName = std::any_of(name.begin(), name.end(), RefusedInPortableNames);
     if (!refusedName || (error != ENOENT && error != EINVAL)) return failWith(out, error, path);
     out = {FolderCopyResult::Failed, shown(path),
            QStringLiteral("このドライブでは、ファイルやフォルダーの名前に \\ : * ? \" < > | の文字を使えません。")};

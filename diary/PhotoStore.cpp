@@ -38,10 +38,9 @@ QString replaceUnstorableCharacters(const QString& name)
         const QString c = QString::fromUcs4(&code, 1);
         // A control character would make the record unreadable as text.
         const bool control = code < 0x20 || code == 0x7F;
-        // Nor can the file be copied to a USB stick, or be opened on Windows,
-        // under a name that holds one of these.
-        const bool refusedByWindows = QStringView(u"\\<>:\"|?*").contains(c);
-        out += (control || refusedByWindows || !survivesRecordField(c)) ? QStringLiteral("_") : c;
+        // Nor could the file be copied to a USB stick, or opened on Windows.
+        const bool refused = RefusedInPortableNames(c[0]);
+        out += (control || refused || !survivesRecordField(c)) ? QStringLiteral("_") : c;
     }
     // The field is read back without its trailing blanks, and Windows drops
     // a trailing dot.

@@ -77,15 +77,14 @@ BackupWriteOutcome ClearBackupLeftovers(const QString& destination)
     const BackupPlaces p(destination);
     // Cut short between the two renames: the older copy is aside, the new
     // one complete or not yet in place.
-    BackupWriteOutcome out;
     if (!exists(p.copy) && QFileInfo(p.previous).isDir()) {
         // Until it is back, nothing may be written in its place.
-        static_cast<FolderCopyOutcome&>(out) = MoveFolder(p.previous, p.copy);
-        out.olderCopyLeftAside = !out.done();
-        if (!out.done()) return out;
+        BackupWriteOutcome back{MoveFolder(p.previous, p.copy)};
+        back.olderCopyLeftAside = !back.done();
+        if (!back.done()) return back;
     }
     if (exists(p.copy)) QDir(p.previous).removeRecursively();
-    static_cast<FolderCopyOutcome&>(out) = UndoJournalledMoves(p.journal);
+    BackupWriteOutcome out{UndoJournalledMoves(p.journal)};
     if (!out.done()) {
         out.olderFilesLeftAside = true;
         return out;
@@ -109,14 +108,12 @@ BackupWriteOutcome WriteBackupFolder(const QString& destination)
     const bool replacing = exists(p.copy);
     FolderCopyPlan plan;
     planBackup(plan, p);
-    BackupWriteOutcome out;
-    static_cast<FolderCopyOutcome&>(out) = plan.run(QStringLiteral("データのエクスポート"));
+    FolderCopyOutcome copied = plan.run(QStringLiteral("データのエクスポート"));
     // An older copy is given up only for one that is on the disk, not just in
     // the system's caches, so that a power cut cannot leave neither.
-    if (out.done() && replacing && !FlushVolume(p.staging))
-        static_cast<FolderCopyOutcome&>(out) = FolderCopyFailure(EIO, p.staging);
-    if (out.done()) out = putInPlace(p);
-    if (!out.done()) return giveUp(p, out);
+    if (copied.done() && replacing && !FlushVolume(p.staging)) copied = FolderCopyFailure(EIO, p.staging);
+    if (!copied.done()) return giveUp(p, BackupWriteOutcome{copied});
+    if (const BackupWriteOutcome placed = putInPlace(p); !placed.done()) return giveUp(p, placed);
     QFile::remove(p.journal);
     QDir(p.staging).removeRecursively();
     QDir(p.previous).removeRecursively();

@@ -241,10 +241,8 @@ void reportDeletion(const Deletion& d)
            Msg::OKOnly | Msg::Exclamation);
 }
 
-}  // namespace
-
-namespace {
 bool gCleanUpRunning = false;
+
 }  // namespace
 
 bool PhotoCleanUpRunning()
