@@ -157,12 +157,6 @@ void removeWorkShown(const SwapPlaces& p, const QString& text)
     for (const QString& work : p.allWork()) removeTreeShown(work, text);
 }
 
-bool present(const QString& path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 bool fail(FolderCopyOutcome& out, int error, const QString& path)
 {
     out = FolderCopyFailure(error, path);
@@ -178,9 +172,9 @@ bool moveSwapStep(const QString& step, const QString& from, const QString& to, F
 
 bool swapFolderIn(const SwapPlaces& p, const QString& d, FolderCopyOutcome& out)
 {
-    if (!present(p.fresh(d))) return true;  // in place already
-    if (present(p.live(d))) {
-        if (present(p.old(d))) return fail(out, ENOTEMPTY, p.old(d));
+    if (!EntryIsPresent(p.fresh(d))) return true;  // in place already
+    if (EntryIsPresent(p.live(d))) {
+        if (EntryIsPresent(p.old(d))) return fail(out, ENOTEMPTY, p.old(d));
         if (!moveSwapStep(QStringLiteral("old ") + d, p.live(d), p.old(d), out)) return false;
     }
     return moveSwapStep(QStringLiteral("new ") + d, p.fresh(d), p.live(d), out);
@@ -190,10 +184,10 @@ bool putFolderBack(const SwapPlaces& p, const QString& d, FolderCopyOutcome& out
 {
     // Every folder that was live or in the backup has a new set, so a live
     // folder without one is the new set moved in.
-    if (!present(p.fresh(d)) && present(p.live(d)) &&
+    if (!EntryIsPresent(p.fresh(d)) && EntryIsPresent(p.live(d)) &&
         !moveSwapStep(QStringLiteral("undo new ") + d, p.live(d), p.fresh(d), out))
         return false;
-    return !present(p.old(d)) || moveSwapStep(QStringLiteral("undo old ") + d, p.old(d), p.live(d), out);
+    return !EntryIsPresent(p.old(d)) || moveSwapStep(QStringLiteral("undo old ") + d, p.old(d), p.live(d), out);
 }
 
 bool swapAllIn(const SwapPlaces& p, FolderCopyOutcome& out)
@@ -226,7 +220,7 @@ bool writeJournal(const SwapPlaces& p, const QByteArray& way, FolderCopyOutcome&
 bool finish(const SwapPlaces& p, FolderCopyOutcome& out, const QString& leftOver)
 {
     flushAllShown(p);
-    if (present(p.journal()) && ::unlink(QFile::encodeName(p.journal()).constData()) != 0)
+    if (EntryIsPresent(p.journal()) && ::unlink(QFile::encodeName(p.journal()).constData()) != 0)
         return fail(out, errno, p.journal());
     removeWorkShown(p, leftOver);
     return true;
@@ -235,8 +229,8 @@ bool finish(const SwapPlaces& p, FolderCopyOutcome& out, const QString& leftOver
 // Abandons a new set that was never swapped in.
 void discard(const SwapPlaces& p)
 {
-    if (present(p.journal()) && !QFile::remove(p.journal())) return;
-    if (!present(p.work())) return;
+    if (EntryIsPresent(p.journal()) && !QFile::remove(p.journal())) return;
+    if (!EntryIsPresent(p.work())) return;
     const ShownWork shown(kHalfImported);
     removeWorkShown(p, kHalfImported);
 }
@@ -322,7 +316,7 @@ DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destinatio
     const SwapPlaces p(destination);
     DataSwapOutcome result;
     // A swap still journalled is the next start's to finish.
-    if (present(p.journal())) {
+    if (EntryIsPresent(p.journal())) {
         static_cast<FolderCopyOutcome&>(result) = {
             FolderCopyResult::Failed, p.journal(),
             QStringLiteral("前回のデータのインポートがまだ完了していません。プログラムを起動し直すと、その続きを実行します。")};
@@ -370,7 +364,7 @@ void FinishInterruptedDataSwap()
     if (!QFileInfo(p.work()).isDir()) return;
     FolderCopyOutcome out;
     bool ok = true;
-    const bool journalled = present(p.journal());
+    const bool journalled = EntryIsPresent(p.journal());
     const DataSwapOutcome::NextStart way = journalled ? nextStartOf(p) : DataSwapOutcome::Refuses;
     {
         const ShownWork shown(way == DataSwapOutcome::CompletesImport ? kCompleting

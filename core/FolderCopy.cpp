@@ -428,6 +428,11 @@ void SetHardLinksAvailable(bool available)
     hardLinksAvailable() = available;
 }
 
+bool EntryIsPresent(const QString& path)
+{
+    return present(native(path));
+}
+
 QString ResolvedPath(const QString& path)
 {
     QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());

@@ -78,6 +78,10 @@ FolderCopyOutcome UndoJournalledMoves(const QString& journal);
 // Tests: the file systems as ones without hard links (exFAT, FAT32).
 void SetHardLinksAvailable(bool available);
 
+// Something is at that path: a file, a folder or a link, also one that
+// leads nowhere.
+bool EntryIsPresent(const QString& path);
+
 // The absolute path without "." and "..", and with its links resolved as
 // far as it exists, so that two spellings of one folder compare equal.
 QString ResolvedPath(const QString& path);

@@ -25,11 +25,6 @@ struct BackupPlaces {
     QString copy, staging, previous, journal;
 };
 
-bool exists(const QString& path)
-{
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-}
-
 // A file of the program folder replaces its namesake in the older copy; a
 // file only in the older copy stays.
 void planBackup(FolderCopyPlan& plan, const BackupPlaces& p)
@@ -47,7 +42,7 @@ BackupWriteOutcome putInPlace(const BackupPlaces& p)
 {
     BackupWriteOutcome out;
     FolderCopyOutcome& step = out;
-    if (!exists(p.copy)) {
+    if (!EntryIsPresent(p.copy)) {
         step = MoveFolder(p.staging, p.copy);
     } else if (const auto exchanged = ExchangeFolders(p.staging, p.copy)) {
         step = *exchanged;
@@ -77,13 +72,13 @@ BackupWriteOutcome ClearBackupLeftovers(const QString& destination)
     const BackupPlaces p(destination);
     // Cut short between the two renames: the older copy is aside, the new
     // one complete or not yet in place.
-    if (!exists(p.copy) && QFileInfo(p.previous).isDir()) {
+    if (!EntryIsPresent(p.copy) && QFileInfo(p.previous).isDir()) {
         // Until it is back, nothing may be written in its place.
         BackupWriteOutcome back{MoveFolder(p.previous, p.copy)};
         back.olderCopyLeftAside = !back.done();
         if (!back.done()) return back;
     }
-    if (exists(p.copy)) QDir(p.previous).removeRecursively();
+    if (EntryIsPresent(p.copy)) QDir(p.previous).removeRecursively();
     BackupWriteOutcome out{UndoJournalledMoves(p.journal)};
     if (!out.done()) {
         out.olderFilesLeftAside = true;
@@ -105,7 +100,7 @@ BackupWriteOutcome WriteBackupFolder(const QString& destination)
 {
     const BackupPlaces p(destination);
     if (BackupWriteOutcome left = ClearBackupLeftovers(destination); !left.done()) return left;
-    const bool replacing = exists(p.copy);
+    const bool replacing = EntryIsPresent(p.copy);
     FolderCopyPlan plan;
     planBackup(plan, p);
     FolderCopyOutcome copied = plan.run(QStringLiteral("データのエクスポート"));
