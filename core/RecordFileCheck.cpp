@@ -94,11 +94,11 @@ void checkDiaryDates(RecordFilesCheck& c, const DiaryRecords& records, int perio
     }
     for (int n = 1; n <= int(records.size()); ++n) {
         const DiaryRecord& r = records[n - 1];
+        if (atItsPlace(r, periodStartYear, n)) continue;
         const LayoutDay d = DiaryLayoutDay(periodStartYear, n);
-        if (r.Year != d.year || r.Month != d.month || r.Day != d.day)
-            faults.add(QStringLiteral("記録 %1 の日付 %2 が、その位置の日付 %3 ではありません。")
-                           .arg(n)
-                           .arg(dateOf(r.Year, r.Month, r.Day), dateOf(d.year, d.month, d.day)));
+        faults.add(QStringLiteral("記録 %1 の日付 %2 が、その位置の日付 %3 ではありません。")
+                       .arg(n)
+                       .arg(dateOf(r.Year, r.Month, r.Day), dateOf(d.year, d.month, d.day)));
     }
 }
 

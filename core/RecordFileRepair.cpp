@@ -199,10 +199,6 @@ void repairDiaryFile(const RecordFilesCheck& c, int firstYear, const Recovery& r
     MsgBox(ComposeMessage(lines), Msg::OKOnly | Msg::Exclamation);
 }
 
-}  // namespace
-
-namespace {
-
 // The photo file damage told in this run: a reload (after each settings
 // save) finds the same damage and does not tell it again.
 QSet<QString>& toldPhotoDamage()
