@@ -21,6 +21,7 @@ public:
     }
     FaultLines(const FaultLines&) = delete;
     FaultLines& operator=(const FaultLines&) = delete;
+    bool any() const { return !lines_.isEmpty(); }
     void add(const QString& line)
     {
         if (lines_.size() < kShownFaults) lines_ << line;
@@ -181,6 +182,7 @@ void checkPhotos(RecordFilesCheck& c, const DiaryRecords& records)
     for (int n = 1; n <= c.photoRecordCount(); ++n)
         if (!PhotoRecordPathsSound(c.photos.record(n, kPhotoRecordLength)))
             faults.add(QStringLiteral("記録 %1 の写真のパスに、文字として読めないバイトか制御文字があります。").arg(n));
+    c.photoRecordsDamaged = faults.any();
     checkLinksPastTheEnd(c, records, faults);
 }
 

@@ -19,6 +19,7 @@ struct RecordFilesCheck {
     // characters, diary links to records it does not hold (it is cut short,
     // empty or missing): the links are sound, the records lost.
     QStringList photoFaults;
+    bool photoRecordsDamaged = false;  // its length or its paths, not only records lost
     int photoLinksPastTheEnd = 0;
     // Diary records whose photo link, within the photo file, names no photo
     // record of that day.

@@ -76,7 +76,7 @@ void tellDamagedPhotoFile(const RecordFilesCheck& c)
                             : c.photos.bytes.isEmpty() ? QStringLiteral("写真の登録データ（添付画像.dat）が空になっています。")
                                                        : QStringLiteral("写真の登録データ（添付画像.dat）が傷んでいます。");
     QStringList consequences;
-    if (!c.photos.bytes.isEmpty()) consequences << QStringLiteral("傷んだ記録の写真は表示されないことがあります。");
+    if (c.photoRecordsDamaged) consequences << QStringLiteral("傷んだ記録の写真は表示されないことがあります。");
     if (c.photoLinksPastTheEnd > 0)
         consequences << QStringLiteral("日記.dat の写真のつながりは消さずに残してあります。添付画像.dat をバックアップから戻すと、その日の写真がまた表示されます。");
     consequences << QStringLiteral("未登録画像の削除は、このファイルが直るまで行いません。");

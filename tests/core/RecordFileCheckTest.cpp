@@ -410,16 +410,18 @@ TEST_F(RecordFileCheckTest, PhotoFileLackingLinkedRecordsIsToldAndTheDiaryLeftAs
         const char* name;
         std::optional<QByteArray> photos;  // nothing: no file
         QString heading, firstLinkFault;
-        bool copyKept;
+        bool copyKept, partialRecord;
     };
     const Case cases[] = {
-        {"emptied", QByteArray(), QStringLiteral("写真の登録データ（添付画像.dat）が空になっています。"), firstLost, false},
-        {"removed", std::nullopt, QStringLiteral("写真の登録データ（添付画像.dat）が見つかりません。"), firstLost, false},
-        {"cut to 300 bytes", photos.left(300), damaged, firstLost, true},
-        {"cut to 519 bytes", photos.left(519), damaged, firstLost, true},
+        {"emptied", QByteArray(), QStringLiteral("写真の登録データ（添付画像.dat）が空になっています。"), firstLost, false,
+         false},
+        {"removed", std::nullopt, QStringLiteral("写真の登録データ（添付画像.dat）が見つかりません。"), firstLost, false,
+         false},
+        {"cut to 300 bytes", photos.left(300), damaged, firstLost, true, true},
+        {"cut to 519 bytes", photos.left(519), damaged, firstLost, true, true},
         {"one record while a day links record 2", photos.left(kPhotoRecordLength), damaged,
          QStringLiteral("日記.dat の記録 4092（2034/12/31）が指す写真の記録 2 が、このファイルにありません（このファイルの記録は 1 件です）。"),
-         true},
+         true, false},
     };
     gSettingValues[9] = QStringLiteral("2024/01/01");
     gSettingValues[10] = QStringLiteral("2034/12/31");
@@ -439,6 +441,7 @@ TEST_F(RecordFileCheckTest, PhotoFileLackingLinkedRecordsIsToldAndTheDiaryLeftAs
                                                  "をバックアップから戻すと、その日の写真がまた表示されます。")))
             << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("日記.dat が"))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("傷んだ記録の写真は表示されないことがあります。")), c.partialRecord);
         EXPECT_EQ(ReadFileBytes(diaryPath()), diary);
         EXPECT_EQ(QFile::exists(photoPath()), c.photos.has_value());
         if (c.photos) {
