@@ -144,12 +144,15 @@ void writeRecords(int slot, const QString& storedPath, const QDate& day)
     int photoRecNo = gDayIndex(y, m, d, DayKindPhotoRecord);
     OpenDiaryDb();
     OpenPhotoDb();
-    // A link past the end of the file names no record: the day gets a new one.
-    if (photoRecNo < 1 || photoRecNo > gPhotoRecCount) {
+    const bool inFile = photoRecNo >= 1 && photoRecNo <= gPhotoRecCount;
+    if (inFile) ReadRecord(photoRecNo, gPhotoRec);
+    // A link past the end of the file names no record, and a record whose
+    // back link names another day holds that day's photos: the day gets a
+    // new one.
+    const bool othersRecord = inFile && gPhotoRec.DiaryRecNo != 0 && gPhotoRec.DiaryRecNo != diaryRecNo;
+    if (!inFile || othersRecord) {
         photoRecNo = newPhotoRecord(diaryRecNo);
         gPhotoRec = PhotoRecord{};
-    } else {
-        ReadRecord(photoRecNo, gPhotoRec);
     }
     gPhotoRec.FilePath[slot] = storedPath;
     gPhotoRec.SelfRecNo = photoRecNo;

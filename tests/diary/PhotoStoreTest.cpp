@@ -205,6 +205,40 @@ TEST_F(PhotoStoreTest, LinkPastTheEndOfThePhotoFileGetsTheDayANewRecord)
     EXPECT_EQ(pathField(photos, 1, 1), field(QStringLiteral("PT2024\\a.jpg"))) << "the other day keeps its record";
 }
 
+// A day that links another day's photo record (its back link names that
+// day) gets a record of its own for a new photo; the other day's record and
+// photos stay as they were.
+TEST_F(PhotoStoreTest, DayLinkingAnotherDaysRecordGetsANewRecordOfItsOwn)
+{
+    const QDate owner(2026, 12, 16), sharer(2026, 10, 21);
+    openDay(owner);
+    form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("a.jpg")));
+    const QByteArray ownersRecord = photoFile();
+    ASSERT_EQ(ownersRecord.size(), kPhotoRecordLength);
+    // The sharing as a damaged diary file holds it, and the index built from it.
+    CloseAllSlots();
+    QByteArray diary = diaryFile();
+    diary.replace((diaryRecNo(sharer) - 1) * kDiaryRecordLength + 10, 4, QByteArray("\x01\0\0\0", 4));
+    WriteFileBytes(path(QStringLiteral("DataCabinet/日記.dat")), diary);
+    gDayIndex.set({sharer.year(), sharer.month(), sharer.day(), DayKindPhotoRecord}, 1);
+
+    openDay(sharer);
+    form1().Image1_OLEDragDrop(2, sourcePicture(QStringLiteral("portrait.jpg"), QStringLiteral("b.jpg")));
+
+    const QByteArray photos = photoFile();
+    ASSERT_EQ(photos.size(), 2 * kPhotoRecordLength);
+    EXPECT_EQ(photos.left(kPhotoRecordLength), ownersRecord) << "the owner's record is untouched";
+    EXPECT_EQ(pathField(photos, 2, 1), QByteArray(128, ' '));
+    EXPECT_EQ(pathField(photos, 2, 2), field(QStringLiteral("PT2026\\b.jpg")));
+    EXPECT_EQ(int32At(photos, kPhotoRecordLength + 516), diaryRecNo(sharer));
+    EXPECT_EQ(photoRecNo(sharer), 2);
+    EXPECT_EQ(int32At(diaryFile(), (diaryRecNo(sharer) - 1) * kDiaryRecordLength + 10), 2);
+    EXPECT_EQ(int32At(diaryFile(), (diaryRecNo(owner) - 1) * kDiaryRecordLength + 10), 1);
+    LoadDayPhotos(photoRecNo(owner));
+    EXPECT_EQ(gDayPhotoCount, 1);
+    EXPECT_EQ(gDayPhotoPaths[1], path(QStringLiteral("Photo/PT2026/a.jpg")));
+}
+
 // A cut-short photo file loses the records of days that still link them. A
 // photo added to another day must not take one of those numbers: the new
 // record goes after them, the lost numbers become blank records, and each
