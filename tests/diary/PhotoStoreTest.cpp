@@ -472,13 +472,14 @@ TEST_F(PhotoStoreTest, HundredMegapixelPhotoIsTakenAndOneOverTheBoundIsToldTooLa
     EXPECT_DOUBLE_EQ(PhotoSlotWidth(1), 1005.0);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Photo/PT2024/百メガ.jpg"))));
 
-    // A picture whose pixels the reader will not hold says so.
+    // A picture whose pixels the reader will not hold says so (a kind that
+    // is decoded whole before it is made smaller for the slot).
     const int limit = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(1);
     QImage wide(1200, 800, QImage::Format_RGB32);
     wide.fill(Qt::blue);
-    const QString tooLarge = sourceRoot() + QStringLiteral("wide.jpg");
-    ASSERT_TRUE(wide.save(tooLarge, "JPG"));
+    const QString tooLarge = sourceRoot() + QStringLiteral("wide.bmp");
+    ASSERT_TRUE(wide.save(tooLarge, "BMP"));
     boxes->answer(Msg::OK);
     form1().Image1_OLEDragDrop(2, tooLarge);
     QImageReader::setAllocationLimit(limit);
@@ -487,7 +488,7 @@ TEST_F(PhotoStoreTest, HundredMegapixelPhotoIsTakenAndOneOverTheBoundIsToldTooLa
               ComposeMessage({tooLarge, QStringLiteral("この写真は大きすぎて読み込めません（1200 × 800 ピクセル）。"),
                               QStringLiteral("画素数を減らした写真をお使いください。")}));
     EXPECT_TRUE(gDayPhotoPaths[2].isEmpty());
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Photo/PT2024/wide.jpg"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Photo/PT2024/wide.bmp"))));
 }
 
 TEST_F(PhotoStoreTest, StoredNamesComeBackFromTheRecordUnchanged)
