@@ -193,7 +193,21 @@ bool PhotoFileNameAccepted(const QString& path)
     return false;
 }
 
-QImage ReadPhotoPicture(const QString& path, bool* tooLarge, QSize* size)
+namespace {
+
+// The size a picture of `stored` pixels is decoded at: no larger than it is.
+QSize decodedSize(const QSize& stored, int height)
+{
+    QSize decoded = stored;
+    if (height > 0 && decoded.height() > height) decoded = decoded.scaled(decoded.width(), height, Qt::KeepAspectRatio);
+    if (std::max(decoded.width(), decoded.height()) > kLargestShownSide)
+        decoded = decoded.scaled(kLargestShownSide, kLargestShownSide, Qt::KeepAspectRatio);
+    return decoded.expandedTo(QSize(1, 1));
+}
+
+}  // namespace
+
+QImage ReadPhotoPicture(const QString& path, bool* tooLarge, QSize* size, int height)
 {
     if (tooLarge) *tooLarge = false;
     if (!FileIsPresent(path)) return {};
@@ -201,8 +215,7 @@ QImage ReadPhotoPicture(const QString& path, bool* tooLarge, QSize* size)
     reader.setAutoTransform(false);
     const QSize stored = reader.size();
     if (size) *size = stored;
-    if (stored.isValid() && std::max(stored.width(), stored.height()) > kLargestShownSide)
-        reader.setScaledSize(stored.scaled(kLargestShownSide, kLargestShownSide, Qt::KeepAspectRatio));
+    if (stored.isValid() && decodedSize(stored, height) != stored) reader.setScaledSize(decodedSize(stored, height));
     QImage picture = reader.read();
     // A reader that must decode the whole picture first refuses it when its
     // pixels would pass the toolkit's memory bound.
