@@ -145,15 +145,6 @@ RoutineError RoutineErrorFromErrno(int error, const QString& path)
     return {known ? known->number : error + 1000, system, error, path};
 }
 
-RoutineError RoutineErrorFromText(const QString& systemText, const QString& path)
-{
-    const int error = recognisedErrno(systemText);
-    if (error == 0) return {75, systemText, 0, path};
-    RoutineError result = RoutineErrorFromErrno(error, path);
-    result.description = systemText;
-    return result;
-}
-
 QString FileErrorReason(const QString& systemText, int errnoValue)
 {
     const QString text = systemText.trimmed();

@@ -35,9 +35,6 @@ struct RoutineError {
 };
 // The code and text for a C errno value met while working on `path`.
 RoutineError RoutineErrorFromErrno(int error, const QString& path = {});
-// The same for a system's text that names its condition (Qt's file errors
-// carry the C library's text).
-RoutineError RoutineErrorFromText(const QString& systemText, const QString& path = {});
 
 // The reason line a message box gives for a failed file operation: every
 // condition the copies, the swap and the saves can meet gets its Japanese

@@ -149,7 +149,6 @@ TEST(FileErrorReason, EveryConditionOfCopiesSwapsAndSavesHasItsJapaneseLine)
     }
     // "No such device" is part of ENXIO's text; the longer text decides.
     EXPECT_EQ(FileErrorReason(system(ENXIO), 0), QStringLiteral("ドライブが見つかりません。"));
-    EXPECT_EQ(RoutineErrorFromText(system(EISDIR), QStringLiteral("/a")).systemError, EISDIR);
     // The system's text never stands alone or first.
     for (int e = 1; e < 134; ++e) {
         const QString first = FileErrorReason(QString(), e).section(QLatin1Char('\r'), 0, 0);
