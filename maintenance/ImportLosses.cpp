@@ -185,7 +185,7 @@ ImportLosses FindImportLosses(const QString& backup)
 
 QStringList ImportLossQuestion(const ImportLosses& losses)
 {
-    QStringList lines = {QStringLiteral("このバックアップをインポートすると、バックアップの後に変えた次のデータが"),
+    QStringList lines = {QStringLiteral("インポートすると、バックアップの後に変えた次のデータが"),
                          QStringLiteral("バックアップの時点の内容に戻ります。")};
     if (!losses.newerEntries.isEmpty())
         lines << QStringLiteral("バックアップより新しい日記： %1日分").arg(losses.newerEntries.size()) +

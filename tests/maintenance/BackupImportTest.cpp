@@ -116,7 +116,7 @@ TEST_F(ImportTest, BackupComesIntoTheProgramFolderItselfAndTheDiaryReloads)
     // What the import turns back: the entry of 5/10 written after the backup,
     // the memos of 5/1 and 5/2 (the backup's two, the program folder's one).
     EXPECT_EQ(boxes->shown()[3].text,
-              Lines({QStringLiteral("このバックアップをインポートすると、バックアップの後に変えた次のデータが"),
+              Lines({QStringLiteral("インポートすると、バックアップの後に変えた次のデータが"),
                      QStringLiteral("バックアップの時点の内容に戻ります。"),
                      QStringLiteral("バックアップより新しい日記： 1日分（2024/05/10）"),
                      QStringLiteral("内容の違う付箋メモ： 2日分（2024/05/01、2024/05/02）"),
@@ -457,7 +457,7 @@ protected:
     }
     static QString lossQuestion()
     {
-        return Lines({QStringLiteral("このバックアップをインポートすると、バックアップの後に変えた次のデータが"),
+        return Lines({QStringLiteral("インポートすると、バックアップの後に変えた次のデータが"),
                       QStringLiteral("バックアップの時点の内容に戻ります。"),
                       QStringLiteral("バックアップより新しい日記： 1日分（2024/05/10）"),
                       QStringLiteral("内容の違う付箋メモ： 1日分（2024/05/03）"),
