@@ -26,6 +26,13 @@ QString cabinetFile(const QString& folder, const QString& name)
     return cabinet.isEmpty() ? QString() : QDir(cabinet).filePath(name);
 }
 
+// The import puts the backup's record file in the place of the program
+// folder's only where the backup holds one; else the program folder's stays.
+bool backupReplaces(const QString& backup, const QString& name)
+{
+    return QFileInfo(cabinetFile(backup, name)).isFile();
+}
+
 template <typename Record>
 QList<Record> recordsOf(const QString& path, int length)
 {
@@ -87,6 +94,7 @@ QMap<QDate, QString> memosOf(const QString& folder)
 
 QList<QDate> changedMemos(const QString& backup)
 {
+    if (!backupReplaces(backup, QStringLiteral("付箋メモ.dat"))) return {};
     const QMap<QDate, QString> live = memosOf(ProgramFolder()), older = memosOf(backup);
     QSet<QDate> days;
     for (auto it = live.cbegin(); it != live.cend(); ++it)
@@ -107,6 +115,7 @@ QString anniversaryText(const AnniversaryRecord& r)
 QStringList changedAnniversaries(const QString& backup)
 {
     const QString name = QStringLiteral("記念日データ.dat");
+    if (!backupReplaces(backup, name)) return {};
     QSet<QByteArray> older;
     for (const AnniversaryRecord& r : recordsOf<AnniversaryRecord>(cabinetFile(backup, name), kAnniversaryRecordLength))
         older.insert(EncodeRecord(r));
@@ -128,6 +137,7 @@ QSet<QByteArray> storedPhotoKeys(const QString& folder)
 QList<ImportLosses::Photo> photosLosingTheirDay(const QString& backup)
 {
     QList<ImportLosses::Photo> out;
+    if (!backupReplaces(backup, QStringLiteral("添付画像.dat"))) return out;
     const QString store = EnsureTrailingBackslash(ProgramFolder()) + QStringLiteral("Photo/");
     const QSet<QByteArray> kept = storedPhotoKeys(backup);
     const QList<DiaryRecord> days =

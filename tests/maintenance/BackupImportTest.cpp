@@ -523,3 +523,15 @@ TEST_F(ImportOverNewerDataTest, PhotoLeftWithoutADayIsKeptAndNeverOfferedByTheCl
                                      QStringLiteral("処理を終了します。"), kept[0], kept[1], kept[2]}));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Photo/PT2024/newer.gif"))));
 }
+
+TEST_F(ImportOverNewerDataTest, RecordFilesTheBackupLacksAreNoLoss)
+{
+    // Without them in the backup the program folder's memos and photo records stay.
+    for (const char* name : {"DataCabinet/付箋メモ.dat", "DataCabinet/添付画像.dat"}) ASSERT_TRUE(QFile::remove(copy(QString::fromUtf8(name))));
+    importFrom(copy(), {Msg::No});
+    ASSERT_EQ(boxes->shown().size(), 4u);
+    EXPECT_EQ(lastBox().text, Lines({QStringLiteral("インポートすると、バックアップの後に変えた次のデータが"),
+                                     QStringLiteral("バックアップの時点の内容に戻ります。"),
+                                     QStringLiteral("バックアップより新しい日記： 1日分（2024/05/10）"),
+                                     QStringLiteral("それでもインポートしますか？")}));
+}
