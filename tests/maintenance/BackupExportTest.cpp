@@ -85,6 +85,9 @@ TEST_F(ExportTest, ExportWritesTheCopyAndTheRecordAndEnablesTheImport)
         EXPECT_FALSE(QFileInfo::exists(copy(QString::fromUtf8(name)))) << name;
     EXPECT_EQ(QDir(destination()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("トワツヅリ")});
+    // The look at whether the drive takes files leaves nothing behind.
+    EXPECT_EQ(QDir(drive).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("トワツヅリバックアップ")});
     EXPECT_EQ(ReadFileBytes(BackupRecordPath()), recordBytes(QStringLiteral("2024/05/15 10:00:00")));
     EXPECT_TRUE(form3().Command10->isEnabled());
     EXPECT_FALSE(form3().Label4->isVisibleTo(&form3()));
