@@ -531,6 +531,8 @@ FolderAbilities ProbeFolder(const QString& folder)
         return out;
     }
     const QByteArray linked = native(probe + QStringLiteral("-link"));
+    // One left by a run that was cut short would answer for the drive.
+    ::unlink(linked.constData());
     const int error = linkFile(native(probe), linked);
     if (error == 0) ::unlink(linked.constData());
     out.hardLinks = !noLinksHere(error);
