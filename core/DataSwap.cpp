@@ -68,7 +68,7 @@ private:
 // that the window stays drawn meanwhile.
 bool flushShown(const QString& path)
 {
-    std::future<bool> flushed = std::async(std::launch::async, [path] { return FlushVolume(path); });
+    std::future<bool> flushed = std::async(std::launch::async, [path] { return bool(FlushVolume(path)); });
     while (flushed.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
         services().wait->runEventsFor(50, false);
     return flushed.get();
@@ -245,7 +245,17 @@ DataSwapOutcome::NextStart nextStartOf(const SwapPlaces& p)
     return DataSwapOutcome::Refuses;
 }
 
-FolderCopyOutcome buildNewSet(const SwapPlaces& p, const QString& backup)
+FolderCopyOutcome addFiles(const SwapPlaces& p, const DataSetFiles& added)
+{
+    for (const auto& [relative, bytes] : added) {
+        const QString folder = relative.section(QLatin1Char('/'), 0, 0);
+        const QString path = p.fresh(folder) + QLatin1Char('/') + relative.section(QLatin1Char('/'), 1);
+        if (QString reason; !WriteWholeFile(path, bytes, &reason)) return {FolderCopyResult::Failed, path, FileErrorReason(reason)};
+    }
+    return {};
+}
+
+FolderCopyOutcome buildNewSet(const SwapPlaces& p, const QString& backup, const DataSetFiles& added)
 {
     FolderCopyOutcome out;
     discard(p);
@@ -264,7 +274,8 @@ FolderCopyOutcome buildNewSet(const SwapPlaces& p, const QString& backup)
         if (!base.isEmpty() || !over.isEmpty()) plan.mergeTrees(base, over, p.fresh(d));
     }
     if (!allowed(QStringLiteral("build"))) return FolderCopyFailure(EIO, p.work());
-    return plan.run(kImportTitle);
+    const FolderCopyOutcome built = plan.run(kImportTitle);
+    return built.done() ? addFiles(p, added) : built;
 }
 
 void tellFinishedSwap(DataSwapOutcome::NextStart way)
@@ -311,7 +322,7 @@ QString DataSwapFolderName()
     return QStringLiteral(".data-swap");
 }
 
-DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destination)
+DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destination, const DataSetFiles& added)
 {
     const SwapPlaces p(destination);
     DataSwapOutcome result;
@@ -322,7 +333,7 @@ DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destinatio
             QStringLiteral("前回のデータのインポートがまだ完了していません。プログラムを起動し直すと、その続きを実行します。")};
         return result;
     }
-    static_cast<FolderCopyOutcome&>(result) = buildNewSet(p, source);
+    static_cast<FolderCopyOutcome&>(result) = buildNewSet(p, source, added);
     if (!result.done()) {
         discard(p);
         return result;

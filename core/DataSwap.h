@@ -4,6 +4,9 @@
 // swapped. Whatever stops it, a failure, a cancel or a crash, leaves either
 // the complete old set or the complete new one; a swap cut short by a crash
 // is finished at the next start.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -31,7 +34,11 @@ struct DataSwapOutcome : FolderCopyOutcome {
 // the same name, a file only in the program folder stays. A data folder of
 // the backup is found whatever the letter case of its name. The record
 // files must be closed.
-DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destination);
+// `added` are files written into the new set before it is swapped in
+// (a path below the program folder, such as "DataCabinet/x.csv", and its
+// bytes), in place of what the merge put there.
+using DataSetFiles = QList<QPair<QString, QByteArray>>;
+DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destination, const DataSetFiles& added = {});
 
 // Finishes, or rolls back, a swap of the program folder that was cut short,
 // under a progress window, and then says which it did. When that cannot be

@@ -286,7 +286,7 @@ ProgressService& CopyProgress()
 
 FolderCopyOutcome FolderCopyFailure(int error, const QString& path)
 {
-    return {FolderCopyResult::Failed, path, FileErrorReason(RoutineErrorFromErrno(error, path))};
+    return {FolderCopyResult::Failed, path, FileErrorReason(RoutineErrorFromErrno(error, path)), error};
 }
 
 void FolderCopyPlan::copyTree(const QString& source, const QString& target, const QStringList& leaveOut)
@@ -351,6 +351,23 @@ qint64 FolderCopyPlan::bytesNeeded(qint64 blockBytes) const
     return bytes;
 }
 
+qint64 FolderCopyPlan::baseBytes(qint64 blockBytes) const
+{
+    const qint64 block = std::max<qint64>(blockBytes, 1);
+    qint64 bytes = 0;
+    for (const FileStep& step : files_) {
+        struct stat st;
+        if (!step.link || ::stat(step.from.constData(), &st) != 0) continue;
+        bytes += (qint64(st.st_size) + block - 1) / block * block;
+    }
+    return bytes;
+}
+
+qsizetype FolderCopyPlan::baseFileCount() const
+{
+    return std::count_if(files_.begin(), files_.end(), [](const FileStep& s) { return s.link; });
+}
+
 // The moves of the files only in the base, from step `from` on, written
 // before the first of them is made: pairs of paths, each ended by NUL.
 bool FolderCopyPlan::writeMoveJournal(qsizetype from, FolderCopyOutcome& out) const
@@ -363,7 +380,11 @@ bool FolderCopyPlan::writeMoveJournal(qsizetype from, FolderCopyOutcome& out) co
         out = {FolderCopyResult::Failed, journal_, FileErrorReason(reason)};
         return false;
     }
-    return FlushVolume(QFileInfo(journal_).absolutePath()) || failWith(out, EIO, native(journal_));
+    // Not one file moves before the list of moves is on the disk.
+    if (const FileResult flushed = FlushVolume(QFileInfo(journal_).absolutePath()); !flushed)
+        return failWith(out, flushed.code, native(journal_));
+    moved_ = true;
+    return true;
 }
 
 // A file only in the base: linked, else moved under the journal or copied.
@@ -393,6 +414,7 @@ FolderCopyOutcome FolderCopyPlan::run(const QString& title)
     ProgressService& window = CopyProgress();
     window.begin(title, int(files_.size()));
     bool moving = false;
+    moved_ = false;
     for (qsizetype i = 0; i < files_.size(); ++i) {
         const FileStep& step = files_[i];
         const bool ok = step.link ? placeBaseFile(i, moving, out) : copyFileTo(step.from, step.to, out);
@@ -406,14 +428,43 @@ FolderCopyOutcome FolderCopyPlan::run(const QString& title)
     return out;
 }
 
+namespace {
+
+// The journal's bytes; nothing without a failure when there is none.
+std::optional<QByteArray> readJournal(const QString& journal, FolderCopyOutcome& out)
+{
+    struct stat st;
+    if (::lstat(native(journal).constData(), &st) != 0) {
+        const int error = errno;
+        // No journal only where its folder is there to say so.
+        const QString folder = QFileInfo(journal).absolutePath();
+        if (error == ENOENT && ::stat(native(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)) return QByteArray();
+        out = FolderCopyFailure(error, error == ENOENT ? folder : journal);
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    if (const FileResult read = services().files->readAll(journal, bytes); !read) {
+        out = FolderCopyFailure(read.code, journal);
+        return std::nullopt;
+    }
+    // Pairs of paths, each ended by NUL: anything else was cut short or damaged.
+    if (bytes.isEmpty() || !bytes.endsWith('\0') || bytes.count('\0') % 2 != 0) {
+        out = {FolderCopyResult::Failed, journal, QStringLiteral("ファイルを移した記録が、読み取れない内容になっています。"), EBADMSG};
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
 FolderCopyOutcome UndoJournalledMoves(const QString& journal)
 {
-    QFile file(journal);
-    if (!file.exists()) return {};
-    if (!file.open(QIODevice::ReadOnly)) return FolderCopyFailure(EACCES, journal);
-    const QList<QByteArray> paths = file.readAll().split('\0');
-    file.close();
     FolderCopyOutcome out;
+    const std::optional<QByteArray> bytes = readJournal(journal, out);
+    if (!bytes) return out;
+    if (bytes->isEmpty()) return {};
+    QFile file(journal);
+    const QList<QByteArray> paths = bytes->split('\0');
     for (qsizetype i = 0; i + 1 < paths.size(); i += 2) {
         const QByteArray &from = paths[i], &to = paths[i + 1];
         if (!present(to) || present(from)) continue;
@@ -465,13 +516,34 @@ std::optional<FolderCopyOutcome> ExchangeFolders(const QString& a, const QString
     return FolderCopyFailure(swapped.code, a);
 }
 
-bool FlushVolume(const QString& path)
+FileResult FlushVolume(const QString& path)
 {
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::syncfs(fd) == 0;
-    ::close(fd);
-    return ok;
+    return services().files->syncFileSystem(path);
+}
+
+FolderAbilities ProbeFolder(const QString& folder)
+{
+    FolderAbilities out;
+    const QString probe = QDir(folder).filePath(QStringLiteral(".towatsuzuri-probe"));
+    FileService& files = *services().files;
+    if (const FileResult written = files.writeNew(probe, QByteArray()); !written) {
+        out.writable = FolderCopyFailure(written.code, folder);
+        return out;
+    }
+    const QByteArray linked = native(probe + QStringLiteral("-link"));
+    // One left by a run that was cut short would answer for the drive.
+    ::unlink(linked.constData());
+    const int error = linkFile(native(probe), linked);
+    if (error == 0) ::unlink(linked.constData());
+    out.hardLinks = !noLinksHere(error);
+    files.remove(probe);
+    return out;
+}
+
+bool DriveUnreachable(int error)
+{
+    return error == ENODEV || error == ENXIO || error == ENOTCONN || error == EIO || error == ENOMEDIUM ||
+           error == ESHUTDOWN;
 }
 
 QStringList ProgramOwnFileNames()

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/Services.h"
+
 enum class FolderCopyResult { Done, Failed, Cancelled };
 
 // How a copy ended; on failure the path met and the reason, for the
@@ -17,6 +19,7 @@ struct FolderCopyOutcome {
     FolderCopyResult result = FolderCopyResult::Done;
     QString path;
     QString cause;
+    int error = 0;  // the errno behind a failure, when there is one
     bool done() const { return result == FolderCopyResult::Done; }
 };
 class ProgressService;
@@ -49,6 +52,12 @@ public:
     // file rounded up to whole blocks, a block for each folder; linked and
     // moved files take none.
     qint64 bytesNeeded(qint64 blockBytes) const;
+    // What the files only in the base take where they are copied instead
+    // (a drive without hard links), and how many they are.
+    qint64 baseBytes(qint64 blockBytes) const;
+    qsizetype baseFileCount() const;
+    // The last run wrote its journal: files of the base may be in the target.
+    bool movedBaseFiles() const { return moved_; }
     // A folder that could not be listed; done when all could.
     const FolderCopyOutcome& listing() const { return listing_; }
     // Makes the folders, then the files, where none may exist yet; stops at
@@ -69,11 +78,15 @@ private:
     QList<FileStep> files_;
     FolderCopyOutcome listing_;
     QString journal_;
+    mutable bool moved_ = false;
 };
 
 // Moves back the files a cut-short run moved, each only where its old
 // place is free again, and removes the journal once all are back; a
-// failure names the file that could not go back, and keeps the journal.
+// failure names the file that could not go back, and keeps the journal. A
+// journal that cannot be read, or whose folder cannot be reached, is such a
+// failure too: it may still list moves. A journal whose bytes are no list
+// of moves fails with EBADMSG: what it moved cannot be known.
 FolderCopyOutcome UndoJournalledMoves(const QString& journal);
 // Tests: the file systems as ones without hard links (exFAT, FAT32).
 void SetHardLinksAvailable(bool available);
@@ -92,8 +105,21 @@ FolderCopyOutcome MoveFolder(const QString& from, const QString& to);
 // Swaps two folders in one step. Nothing when the file system has no such
 // step (the caller then goes another way), else whether it worked.
 std::optional<FolderCopyOutcome> ExchangeFolders(const QString& a, const QString& b);
-// Writes what the system still holds for the volume of `path` to the disk.
-bool FlushVolume(const QString& path);
+// Writes what the system still holds for the volume of `path` to the disk
+// (through the file service, so that tests can fail it).
+FileResult FlushVolume(const QString& path);
+
+// What a folder on some drive takes: whether a file can be written there
+// (the failure with the drive's reason when not), and hard links.
+struct FolderAbilities {
+    FolderCopyOutcome writable;
+    bool hardLinks = true;
+};
+// Writes a small file in `folder` and links it, then removes both.
+FolderAbilities ProbeFolder(const QString& folder);
+// The error means the drive itself is gone or cannot be reached (pulled,
+// its connection lost), not a fault of one file.
+bool DriveUnreachable(int error);
 
 // The entries at the top of the program folder that belong to the program
 // rather than to the diary: left out of every backup.

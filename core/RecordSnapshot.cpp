@@ -13,8 +13,13 @@ QByteArray RecordFileSnapshot::record(int n, int recordLength) const
 
 RecordFileSnapshot ReadRecordFileSnapshot(const QString& fileName)
 {
+    return ReadRecordFileSnapshotAt(RecordFilePath(fileName));
+}
+
+RecordFileSnapshot ReadRecordFileSnapshotAt(const QString& path)
+{
     RecordFileSnapshot s;
-    s.path = RecordFilePath(fileName);
+    s.path = path;
     const QFileInfo info(s.path);
     if (!info.exists()) return s;
     if (!info.isFile()) {

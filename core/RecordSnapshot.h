@@ -19,3 +19,5 @@ struct RecordFileSnapshot {
 };
 
 RecordFileSnapshot ReadRecordFileSnapshot(const QString& fileName);
+// The same for a record file at any place (a backup copy's).
+RecordFileSnapshot ReadRecordFileSnapshotAt(const QString& path);

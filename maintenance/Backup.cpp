@@ -171,15 +171,53 @@ QString OlderCopyState(const BackupWriteOutcome& out)
     if (out.olderCopyLeftAside && out.olderFilesLeftAside)
         return QStringLiteral("以前のバックアップは ") + aside + QStringLiteral(" と ") + staging + QStringLiteral(" に残っています。") + later;
     if (out.olderCopyLeftAside) return QStringLiteral("以前のバックアップは ") + aside + QStringLiteral(" に残っています。") + later;
+    if (out.olderFilesUnlisted)
+        return QStringLiteral("以前のデータの一部は ") + staging + QStringLiteral(" に残っています。") +
+               QStringLiteral("移した記録が読めないため、自動では元に戻せません。");
     if (out.olderFilesLeftAside) return QStringLiteral("以前のデータの一部は ") + staging + QStringLiteral(" に残っています。") + later;
     return QStringLiteral("エクスポート先の以前のデータは変更していません。");
+}
+
+namespace {
+
+// The drive itself failed, or the backup folder is gone from it.
+bool driveLost(const FolderCopyOutcome& out, const QString& destination)
+{
+    return out.result == FolderCopyResult::Failed && (DriveUnreachable(out.error) || !QFileInfo(destination).isDir());
+}
+
+// Where the older copy's files may be when the drive went before they could
+// be put back, or before that could be told.
+QStringList olderFilesOnALostDrive(const BackupWriteOutcome& out, const QString& destination)
+{
+    if (out.olderFilesUnlisted || (!out.olderFilesLeftAside && !out.olderCopyLeftAside)) return {OlderCopyState(out)};
+    QStringList places;
+    const QDir folder(destination);
+    if (out.olderCopyLeftAside) places << folder.filePath(BackupCopyName() + QStringLiteral("_以前/"));
+    if (out.olderFilesLeftAside) places << folder.filePath(BackupCopyName() + QStringLiteral("_作成中/"));
+    return {QStringLiteral("以前のバックアップのファイルを元の場所に戻せたかどうか、確かめられませんでした。"),
+            QStringLiteral("以前のバックアップのファイルは ") + places.join(QStringLiteral(" と ")) +
+                QStringLiteral(" に残っている可能性があります。"),
+            QStringLiteral("ドライブをつなぎ直してから、もう一度エクスポートすると元に戻します。")};
+}
+
+}  // namespace
+
+void TellBackupWriteNotDone(const BackupWriteOutcome& out, const QString& task, const QString& destination)
+{
+    if (!driveLost(out, destination)) return TellCopyNotDone(out, task, OlderCopyState(out));
+    AskLines(QStringList{task + QStringLiteral("中にエラーが発生しました。"),
+                         QStringLiteral("エクスポート先のドライブにアクセスできなくなりました。取り外されたか、接続が切れた可能性があります。"),
+                         out.path, out.cause, task + QStringLiteral("は完了していません。")} +
+                 olderFilesOnALostDrive(out, destination),
+             Msg::OKOnly | Msg::Critical);
 }
 
 bool MendCutShortExport(const QString& destination)
 {
     const BackupWriteOutcome left = ClearBackupLeftovers(destination);
     if (left.done()) return true;
-    TellCopyNotDone(left, QStringLiteral("前回のエクスポートの後片付け"), OlderCopyState(left));
+    TellBackupWriteNotDone(left, QStringLiteral("前回のエクスポートの後片付け"), destination);
     return false;
 }
 

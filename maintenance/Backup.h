@@ -27,19 +27,31 @@ struct BackupWriteOutcome : FolderCopyOutcome {
     // Files of the older copy are still in the staging folder, where the
     // next export to that place puts them back first.
     bool olderFilesLeftAside = false;
+    // ... and the journal that lists them cannot be read as such a list:
+    // they are not put back by themselves.
+    bool olderFilesUnlisted = false;
     // The older copy itself is still under its name for the time of the
     // swap, put back the same way.
     bool olderCopyLeftAside = false;
 };
 // Writes the program folder into <destination>/トワツヅリ, merged with an
 // older copy there: into a folder beside it first, which takes the older
-// copy's place only once it is complete.
-BackupWriteOutcome WriteBackupFolder(const QString& destination);
+// copy's place only once it is complete. The files only the older copy has
+// are hard-linked there, else copied; with `moveOlderFiles` (a drive without
+// links and without room for the copies) moved under a journal instead.
+BackupWriteOutcome WriteBackupFolder(const QString& destination, bool moveOlderFiles = false);
 // What a cut-short export left in <destination>: the older copy made whole
 // again, the staging folder removed.
 BackupWriteOutcome ClearBackupLeftovers(const QString& destination);
-// The space WriteBackupFolder takes on a drive of that block size.
-FolderCopyOutcome BackupSpaceNeeded(const QString& destination, qint64 blockBytes, qint64& bytes);
+// The space WriteBackupFolder takes on a drive of that block size: `bytes`
+// where the files only the older copy has are linked or moved, and what
+// copying them takes on top of that.
+struct BackupSpace {
+    qint64 bytes = 0;
+    qint64 olderOnlyBytes = 0;
+    qsizetype olderOnlyFiles = 0;
+};
+FolderCopyOutcome BackupSpaceNeeded(const QString& destination, qint64 blockBytes, BackupSpace& space);
 // A backup copy's own folder: ".../トワツヅリバックアップ/トワツヅリ/" that
 // holds DataCabinet/; the first only looks at the name.
 bool HasBackupCopyName(const QString& folder);
@@ -68,6 +80,10 @@ void RefuseOverlap(const QString& task, const QString& label, const QString& fol
 void TellCopyNotDone(const FolderCopyOutcome& out, const QString& task, const QString& kept);
 // What the export left unchanged, for the message of a copy not done.
 QString OlderCopyState(const BackupWriteOutcome& out);
+// A failed write of the backup copy at `destination`: where the drive went
+// (pulled, its connection lost) it says so, and where the older copy's
+// files may be.
+void TellBackupWriteNotDone(const BackupWriteOutcome& out, const QString& task, const QString& destination);
 // ClearBackupLeftovers, with a message when the older copy cannot be made
 // whole: a copy is neither measured, written over nor read before.
 bool MendCutShortExport(const QString& destination);

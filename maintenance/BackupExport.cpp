@@ -35,43 +35,82 @@ QString pickExportFolder()
     }
 }
 
-// The stand-in for the shell's question before it copies over files.
-bool mayReplaceOlderCopy(const QString& destination)
+// What the measurements decided: the space before the copy, and how many
+// files only the older copy has are moved rather than copied (0: none).
+struct ExportPlan {
+    double free = 0;
+    qsizetype movedOlderFiles = 0;
+};
+
+// The stand-in for the shell's question before it copies over files; where
+// files of the older copy are moved, it says so and what a cut-short export
+// then leaves.
+bool mayReplaceOlderCopy(const QString& destination, const ExportPlan& plan)
 {
     const QString copy = destination + BackupCopyName() + QLatin1Char('/');
     if (!QFileInfo(copy).isDir()) return true;
-    return AskLines({copy + QStringLiteral(" には"), QStringLiteral("以前のバックアップがあります。"),
-                     QStringLiteral("同じ名前のファイルは　新しいバックアップが完成した時点で置き換えます。"),
-                     QStringLiteral("以前のバックアップにだけあるファイルは　そのまま残ります。"),
-                     QStringLiteral("続けますか？")},
-                    Msg::YesNo | Msg::Question) == Msg::Yes;
+    QStringList lines = {copy + QStringLiteral(" には"), QStringLiteral("以前のバックアップがあります。"),
+                         QStringLiteral("同じ名前のファイルは　新しいバックアップが完成した時点で置き換えます。"),
+                         QStringLiteral("以前のバックアップにだけあるファイルは　そのまま残ります。")};
+    if (plan.movedOlderFiles > 0)
+        lines << QStringLiteral("このドライブはハードリンクが使えず、以前のバックアップを残したままコピーする空き容量もないため、")
+              << QStringLiteral("以前のバックアップにだけある %1 個のファイルは　コピーせずに ").arg(plan.movedOlderFiles) + destination +
+                     BackupCopyName() + QStringLiteral("_作成中/ へ移します。")
+              << QStringLiteral("エクスポートが途中で止まると、以前のバックアップは次のエクスポートまで ") + BackupCopyName() +
+                     QStringLiteral("/（または ") + BackupCopyName() + QStringLiteral("_以前/）と ") + BackupCopyName() +
+                     QStringLiteral("_作成中/ の二つのフォルダーに分かれたままになります。");
+    lines << QStringLiteral("続けますか？");
+    return AskLines(lines, Msg::YesNo | Msg::Question) == Msg::Yes;
 }
 
-// Steps 5 to 8: the place, the measurements and the questions; `free` is
-// the space measured before the copy.
-bool askToExport(const QString& chosen, const QString& destination, double& free)
+// A drive that takes no file is refused with its reason before any question.
+bool refuseUnwritable(const QString& chosen, const FolderAbilities& abilities)
+{
+    if (abilities.writable.done()) return false;
+    AskLines({chosen + QStringLiteral(" が選択されました。"), QStringLiteral("このフォルダーには書き込めないので　エクスポート出来ません。"),
+              abilities.writable.cause, QStringLiteral("処理を中止します。")},
+             Msg::OKOnly | Msg::Critical);
+    return true;
+}
+
+// Without hard links the files only the older copy has are copied where the
+// drive has room for them, moved only where it has not.
+qint64 spaceToUse(const BackupSpace& space, const FolderAbilities& abilities, const DriveSpace& drive, ExportPlan& plan)
+{
+    if (abilities.hardLinks || space.olderOnlyFiles == 0) return space.bytes;
+    const qint64 copying = space.bytes + space.olderOnlyBytes;
+    if (drive.freeBytes >= double(copying)) return copying;
+    plan.movedOlderFiles = space.olderOnlyFiles;
+    return space.bytes;
+}
+
+// Steps 5 to 8: the place, the measurements and the questions.
+bool askToExport(const QString& chosen, const QString& destination, ExportPlan& plan)
 {
     if (FoldersOverlap(destination, ProgramFolder())) {
         RefuseOverlap(QStringLiteral("エクスポート"), QStringLiteral("エクスポート先"), destination,
                       QStringLiteral("このアプリのフォルダーの外にある保存先を選んで、もう一度エクスポートしてください。"));
         return false;
     }
+    const FolderAbilities abilities = ProbeFolder(QFileInfo(destination).isDir() ? destination : chosen);
+    if (refuseUnwritable(chosen, abilities)) return false;
     if (!MendCutShortExport(destination)) return false;
     DriveSpace drive;
     const auto measured = FreeGigabytesOf(chosen, &drive);
     if (!measured) return false;
-    free = *measured;
-    qint64 needed = 0;
-    if (const FolderCopyOutcome listed = BackupSpaceNeeded(destination, drive.blockBytes, needed); !listed.done()) {
+    plan.free = *measured;
+    BackupSpace space;
+    if (const FolderCopyOutcome listed = BackupSpaceNeeded(destination, drive.blockBytes, space); !listed.done()) {
         AskLines({listed.path + QStringLiteral(" のデータ量を調べられませんでした。"), listed.cause,
                   QStringLiteral("処理を中止します。")},
                  Msg::OKOnly | Msg::Critical);
         return false;
     }
+    const qint64 needed = spaceToUse(space, abilities, drive, plan);
     const QString size = FormatGigabytes(double(needed), true);
     const QStringList facts = {chosen + QStringLiteral(" が選択されました。"),
                                QStringLiteral("転送するデータは　約　") + size + QStringLiteral("GB です。"),
-                               QStringLiteral("選択されたデバイスの空容量は　") + GigabyteText(free) + QStringLiteral("GB です。")};
+                               QStringLiteral("選択されたデバイスの空容量は　") + GigabyteText(plan.free) + QStringLiteral("GB です。")};
     // Byte for byte: the rounded figures could let a copy through that does not fit.
     if (drive.freeBytes < double(needed)) {
         AskLines(facts + QStringList{QStringLiteral("このデバイスでは容量が足りないので　エクスポート出来ません。"),
@@ -88,18 +127,19 @@ bool askToExport(const QString& chosen, const QString& destination, double& free
 }
 
 // Steps 9 to 13: true when the copy is complete and reported.
-bool copyOut(Form3& hub, const QString& chosen, const QString& destination, double free)
+bool copyOut(Form3& hub, const QString& chosen, const QString& destination, const ExportPlan& plan)
 {
+    const double free = plan.free;
     if (RoutineError made; !MakeFolderTreeReporting(destination, &made)) {
         TellCopyNotDone(FolderCopyFailure(made.systemError, made.path), QStringLiteral("エクスポート"),
                         QStringLiteral("エクスポート先の以前のデータは変更していません。"));
         return false;
     }
     hub.Label4->setText(destination);
-    if (!mayReplaceOlderCopy(destination)) return false;
-    const BackupWriteOutcome out = WriteBackupFolder(destination);
+    if (!mayReplaceOlderCopy(destination, plan)) return false;
+    const BackupWriteOutcome out = WriteBackupFolder(destination, plan.movedOlderFiles > 0);
     if (!out.done()) {
-        TellCopyNotDone(out, QStringLiteral("エクスポート"), OlderCopyState(out));
+        TellBackupWriteNotDone(out, QStringLiteral("エクスポート"), destination);
         return false;
     }
     // Files replaced by smaller ones give space back.
@@ -117,8 +157,8 @@ void exportOnce()
     if (chosen.isEmpty()) return TellCancelledPicker();
     ShowDriveLabel(hub.Label4, chosen);
     const QString destination = chosen + BackupFolderName() + QLatin1Char('/');
-    double free = 0;
-    const bool completed = askToExport(chosen, destination, free) && copyOut(hub, chosen, destination, free);
+    ExportPlan plan;
+    const bool completed = askToExport(chosen, destination, plan) && copyOut(hub, chosen, destination, plan);
     hub.Label4->hide();
     if (!completed) return;
     WriteBackupRecord(destination);

@@ -26,12 +26,13 @@ struct BackupPlaces {
 };
 
 // A file of the program folder replaces its namesake in the older copy; a
-// file only in the older copy stays.
-void planBackup(FolderCopyPlan& plan, const BackupPlaces& p)
+// file only in the older copy stays: linked, else copied, moved only where
+// `moveOlderFiles` says the drive lacks the room for copies.
+void planBackup(FolderCopyPlan& plan, const BackupPlaces& p, bool moveOlderFiles)
 {
     if (!QFileInfo(p.copy).isDir()) return plan.copyTree(ProgramFolder(), p.staging, ProgramOwnFileNames());
     plan.mergeTrees(p.copy, ProgramFolder(), p.staging, ProgramOwnFileNames());
-    plan.moveWhereNoLinks(p.journal);
+    if (moveOlderFiles) plan.moveWhereNoLinks(p.journal);
 }
 
 // The complete staging folder takes the place of the copy: swapped with an
@@ -53,14 +54,26 @@ BackupWriteOutcome putInPlace(const BackupPlaces& p)
     return out;
 }
 
-// After a failure: the older files moved into the staging folder go back,
-// then the staging folder goes; while they cannot, both stay.
-BackupWriteOutcome giveUp(const BackupPlaces& p, BackupWriteOutcome out)
+// The files of the older copy moved into the staging folder go back; while
+// they cannot, `out` says they are left there.
+FolderCopyOutcome putMovedFilesBack(const BackupPlaces& p, BackupWriteOutcome& out)
 {
-    if (!UndoJournalledMoves(p.journal).done()) {
+    const FolderCopyOutcome undone = UndoJournalledMoves(p.journal);
+    if (!undone.done()) {
         out.olderFilesLeftAside = true;
-        return out;
+        out.olderFilesUnlisted = undone.error == EBADMSG;
     }
+    return undone;
+}
+
+// After a failure: the older files moved into the staging folder go back,
+// then the staging folder goes; while they cannot, or whether they did
+// cannot be told, both stay.
+BackupWriteOutcome giveUp(const BackupPlaces& p, BackupWriteOutcome out, bool moved)
+{
+    if (moved && !putMovedFilesBack(p, out).done()) return out;
+    // Without a flushed journal nothing was moved, whatever it lists.
+    QFile::remove(p.journal);
     QDir(p.staging).removeRecursively();
     return out;
 }
@@ -70,6 +83,9 @@ BackupWriteOutcome giveUp(const BackupPlaces& p, BackupWriteOutcome out)
 BackupWriteOutcome ClearBackupLeftovers(const QString& destination)
 {
     const BackupPlaces p(destination);
+    // Never made: nothing was left there. Made once and gone now, its drive
+    // is, and the journal's undo says so.
+    if (!EntryIsPresent(destination) && QFileInfo(QFileInfo(QDir::cleanPath(destination)).absolutePath()).isDir()) return {};
     // Cut short between the two renames: the older copy is aside, the new
     // one complete or not yet in place.
     if (!EntryIsPresent(p.copy) && QFileInfo(p.previous).isDir()) {
@@ -79,36 +95,37 @@ BackupWriteOutcome ClearBackupLeftovers(const QString& destination)
         if (!back.done()) return back;
     }
     if (EntryIsPresent(p.copy)) QDir(p.previous).removeRecursively();
-    BackupWriteOutcome out{UndoJournalledMoves(p.journal)};
-    if (!out.done()) {
-        out.olderFilesLeftAside = true;
+    BackupWriteOutcome out;
+    if (const FolderCopyOutcome undone = putMovedFilesBack(p, out); !undone.done()) {
+        static_cast<FolderCopyOutcome&>(out) = undone;
         return out;
     }
     QDir(p.staging).removeRecursively();
     return out;
 }
 
-FolderCopyOutcome BackupSpaceNeeded(const QString& destination, qint64 blockBytes, qint64& bytes)
+FolderCopyOutcome BackupSpaceNeeded(const QString& destination, qint64 blockBytes, BackupSpace& space)
 {
     FolderCopyPlan plan;
-    planBackup(plan, BackupPlaces(destination));
-    bytes = plan.bytesNeeded(blockBytes);
+    planBackup(plan, BackupPlaces(destination), false);
+    space = {plan.bytesNeeded(blockBytes), plan.baseBytes(blockBytes), plan.baseFileCount()};
     return plan.listing();
 }
 
-BackupWriteOutcome WriteBackupFolder(const QString& destination)
+BackupWriteOutcome WriteBackupFolder(const QString& destination, bool moveOlderFiles)
 {
     const BackupPlaces p(destination);
     if (BackupWriteOutcome left = ClearBackupLeftovers(destination); !left.done()) return left;
     const bool replacing = EntryIsPresent(p.copy);
     FolderCopyPlan plan;
-    planBackup(plan, p);
+    planBackup(plan, p, moveOlderFiles);
     FolderCopyOutcome copied = plan.run(QStringLiteral("データのエクスポート"));
     // An older copy is given up only for one that is on the disk, not just in
     // the system's caches, so that a power cut cannot leave neither.
-    if (copied.done() && replacing && !FlushVolume(p.staging)) copied = FolderCopyFailure(EIO, p.staging);
-    if (!copied.done()) return giveUp(p, BackupWriteOutcome{copied});
-    if (const BackupWriteOutcome placed = putInPlace(p); !placed.done()) return giveUp(p, placed);
+    if (const FileResult flushed = copied.done() && replacing ? FlushVolume(p.staging) : FileResult(); !flushed)
+        copied = FolderCopyFailure(flushed.code, p.staging);
+    if (!copied.done()) return giveUp(p, BackupWriteOutcome{copied}, plan.movedBaseFiles());
+    if (const BackupWriteOutcome placed = putInPlace(p); !placed.done()) return giveUp(p, placed, plan.movedBaseFiles());
     QFile::remove(p.journal);
     QDir(p.staging).removeRecursively();
     QDir(p.previous).removeRecursively();

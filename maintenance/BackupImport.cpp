@@ -14,6 +14,7 @@
 #include "diary/EntryList.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Form3.h"
+#include "maintenance/ImportLosses.h"
 #include "maintenance/Maintenance.h"
 #include "platform/Services.h"
 
@@ -126,14 +127,26 @@ ImportEnd copyIn(const QString& chosen, double free)
                  Msg::OKOnly | Msg::Exclamation);
         return ImportEnd::Stopped;
     }
+    // The shell asked before it replaced newer files: so does the import,
+    // once what was typed is saved and counts.
+    const ImportLosses losses = FindImportLosses(chosen);
+    if (losses.any() && AskLines(ImportLossQuestion(losses), Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2) != Msg::Yes)
+        return ImportEnd::Stopped;
     CloseAllSlots();
-    const DataSwapOutcome out = ShellCopyFolder(chosen, ProgramFolder());
+    DataSetFiles added;
+    if (const QByteArray kept = PhotosWithoutADayAfterImport(losses, chosen); !kept.isEmpty())
+        added.append({QStringLiteral("DataCabinet/") + PhotosWithoutADayFileName(), kept});
+    const DataSwapOutcome out = ShellCopyFolder(chosen, ProgramFolder(), added);
     if (!out.done()) return tellImportNotDone(out);
     // Files replaced by smaller ones give space back.
     const double moved = std::max(0.0, free - FreeGigabytesOf(ProgramFolder()).value_or(free));
     QStringList report = {QStringLiteral("選択された　") + chosen + QStringLiteral("から"),
                           QStringLiteral("インポートデータ　") + GigabyteText(moved) + QStringLiteral("GB の転送を実行しました。")};
     if (moved < 0.02) report << QStringLiteral("上書きされた場合、転送による容量増加はありません。");
+    if (const qsizetype n = losses.photosLosingTheirDay.size())
+        report << QStringLiteral("日付から外れた画像 %1枚は、Photo/ に残しています（Photo/").arg(n) +
+                      LocalPathFromStored(losses.photosLosingTheirDay.front().stored) + (n > 1 ? QStringLiteral(" ほか") : QString()) +
+                      QStringLiteral("）。一覧は DataCabinet/") + PhotosWithoutADayFileName() + QStringLiteral(" にあります。");
     AskLines(report, Msg::OKOnly | Msg::Question);
     return ImportEnd::Imported;
 }

@@ -17,6 +17,7 @@
 #include "core/RecordFiles.h"
 #include "core/SharedState.h"
 #include "maintenance/Form3.h"
+#include "maintenance/ImportLosses.h"
 #include "maintenance/Maintenance.h"
 #include "platform/Cp932.h"
 #include "platform/RunningFlag.h"
@@ -47,15 +48,6 @@ std::optional<FileIdentity> identityOf(const QString& path)
     return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
 }
 
-// A path below the photo folder as a record's CP932 field holds it. A file
-// whose name does not come back unchanged from CP932 (a wave dash read back
-// as a full-width tilde, a letter stored as "?") still meets its record, and
-// so does one written in another Unicode normalisation.
-QByteArray recordFieldKey(const QString& relative)
-{
-    return Cp932Encode(QDir::cleanPath(LocalPathFromStored(relative)).normalized(QString::NormalizationForm_C));
-}
-
 QString photoStoreFolder()
 {
     return EnsureTrailingBackslash(ProgramFolder()) + QStringLiteral("Photo/");
@@ -69,22 +61,43 @@ struct RegisteredPhotos {
     int paths = 0;
 };
 
+QString registeredPhotoFolder()
+{
+    return gPhotoFolder.isEmpty() ? photoStoreFolder() : EnsureTrailingBackslash(gPhotoFolder);
+}
+
+void addStoredPhoto(RegisteredPhotos& out, const QString& stored)
+{
+    if (stored.isEmpty()) return;
+    ++out.paths;
+    if (const auto id = identityOf(ResolveStoredPhotoPath(registeredPhotoFolder(), stored))) out.files.insert(*id);
+    else out.unresolved.insert(StoredPhotoKey(stored));
+}
+
 RegisteredPhotos registeredPhotos(const RecordFileSnapshot& records)
 {
-    const QString folder = gPhotoFolder.isEmpty() ? photoStoreFolder() : EnsureTrailingBackslash(gPhotoFolder);
     RegisteredPhotos out;
     for (int n = 1; n <= records.count(kPhotoRecordLength); ++n) {
         PhotoRecord record;
         DecodeRecord(records.record(n, kPhotoRecordLength), record);
-        for (int slot = 1; slot <= 4; ++slot) {
-            const QString stored = record.FilePath[slot];
-            if (stored.isEmpty()) continue;
-            ++out.paths;
-            if (const auto id = identityOf(ResolveStoredPhotoPath(folder, stored))) out.files.insert(*id);
-            else out.unresolved.insert(recordFieldKey(stored));
-        }
+        for (int slot = 1; slot <= 4; ++slot) addStoredPhoto(out, record.FilePath[slot]);
     }
     return out;
+}
+
+// The photos an import left without a day, found as the records are.
+RegisteredPhotos photosWithoutADay()
+{
+    RegisteredPhotos out;
+    for (const QString& stored : PhotosWithoutADay()) addStoredPhoto(out, stored);
+    return out;
+}
+
+bool reaches(const RegisteredPhotos& photos, const QString& file, const QString& folder)
+{
+    const auto id = identityOf(file);
+    return (id && photos.files.contains(*id)) ||
+           (!photos.unresolved.isEmpty() && photos.unresolved.contains(StoredPhotoKey(file.mid(folder.size()))));
 }
 
 PhotoStoreSurvey refused(PhotoStoreSurvey survey, PhotoStoreSurvey::Outcome outcome, const QString& detail)
@@ -96,6 +109,14 @@ PhotoStoreSurvey refused(PhotoStoreSurvey survey, PhotoStoreSurvey::Outcome outc
 }
 
 }  // namespace
+
+// A file whose name does not come back unchanged from CP932 (a wave dash
+// read back as a full-width tilde, a letter stored as "?") still meets its
+// record, and so does one written in another Unicode normalisation.
+QByteArray StoredPhotoKey(const QString& relative)
+{
+    return Cp932Encode(QDir::cleanPath(LocalPathFromStored(relative)).normalized(QString::NormalizationForm_C));
+}
 
 PhotoStoreSurvey SurveyPhotoStore(const std::function<void(int, int)>& progress)
 {
@@ -122,18 +143,15 @@ PhotoStoreSurvey SurveyPhotoStore(const std::function<void(int, int)>& progress)
         return refused(survey, PhotoStoreSurvey::RecordFileDamaged, records.path);
     }
 
-    const RegisteredPhotos registered = registeredPhotos(records);
+    const RegisteredPhotos registered = registeredPhotos(records), withoutADay = photosWithoutADay();
     survey.registered = registered.paths;
     const int n = int(survey.files.size());
     int used = 0;
     for (int j = 0; j < n; ++j) {
         if (progress) progress(j + 1, n);
         const QString& file = survey.files[j];
-        const auto id = identityOf(file);
-        const bool reached =
-            (id && registered.files.contains(*id)) ||
-            (!registered.unresolved.isEmpty() && registered.unresolved.contains(recordFieldKey(file.mid(folder.size()))));
-        if (reached) ++used;
+        if (reaches(registered, file, folder)) ++used;
+        else if (reaches(withoutADay, file, folder)) survey.keptWithoutADay << file;
         else survey.unused << file;
     }
     if (used == 0) return refused(survey, PhotoStoreSurvey::NoRecordReachesAFile, records.path);
@@ -241,6 +259,15 @@ void reportDeletion(const Deletion& d)
            Msg::OKOnly | Msg::Exclamation);
 }
 
+// What is kept of the photos an import left without a day, and where.
+QStringList keptLines(const QStringList& files)
+{
+    if (files.isEmpty()) return {};
+    return {QStringLiteral("インポートで日付から外れた画像 %1件は、削除の対象にしていません。").arg(files.size()),
+            files.size() > 1 ? files.first() + QStringLiteral(" ほか") : files.first(),
+            QStringLiteral("一覧は DataCabinet/") + PhotosWithoutADayFileName() + QStringLiteral(" にあります。")};
+}
+
 bool gCleanUpRunning = false;
 
 }  // namespace
@@ -268,17 +295,19 @@ void CleanUpUnregisteredPhotos()
     if (survey.outcome != PhotoStoreSurvey::Ready) return showRefusal(survey);
 
     const int m = int(survey.unused.size());
+    const QStringList kept = keptLines(survey.keptWithoutADay);
     if (m == 0) {
-        MsgBox(ComposeMessage({QStringLiteral("日記データベースに未登録の画像はありません。"),
-                               QStringLiteral("システムは正常です。"), QStringLiteral("処理を終了します。")}),
+        MsgBox(ComposeMessage(QStringList{QStringLiteral("日記データベースに未登録の画像はありません。"),
+                                          QStringLiteral("システムは正常です。"), QStringLiteral("処理を終了します。")} +
+                              kept),
                Msg::OKOnly | Msg::Information);
         return;
     }
-    const int answer = MsgBox(ComposeMessage({QStringLiteral("日記データベースに登録されていない画像が"),
-                                              QString::number(m) + QStringLiteral("件　ありました。"),
-                                              QStringLiteral("システムとしては不要なデータです。"),
-                                              QStringLiteral("この画像を削除するとディスクの空容量が増えます。"),
-                                              QStringLiteral("実行しますか？")}),
+    const int answer = MsgBox(ComposeMessage(QStringList{QStringLiteral("日記データベースに登録されていない画像が"),
+                                                         QString::number(m) + QStringLiteral("件　ありました。"),
+                                                         QStringLiteral("システムとしては不要なデータです。"),
+                                                         QStringLiteral("この画像を削除するとディスクの空容量が増えます。")} +
+                                             kept + QStringList{QStringLiteral("実行しますか？")}),
                               Msg::YesNo | Msg::Critical);
     if (answer != Msg::Yes) {
         MsgBox(ComposeMessage({QStringLiteral("未登録の画像削除を　中止しました。 ")}), Msg::OKOnly);

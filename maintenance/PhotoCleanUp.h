@@ -22,8 +22,14 @@ struct PhotoStoreSurvey {
     QStringList faults;    // what is damaged in the record files
     QStringList files;     // the store's files whose names contain a ".", in listing order
     QStringList unused;    // those of them that no record reaches, in the same order
+    // Files no record reaches that an import left without a day: kept, never offered.
+    QStringList keptWithoutADay;
     int registered = 0;    // non-empty paths in the records
 };
+
+// A path below the photo folder as a record's CP932 field holds it, in one
+// form for comparing.
+QByteArray StoredPhotoKey(const QString& relative);
 
 // Lists the photo store and reads the photo records (read-only; a missing
 // record file is not created). `progress(j, n)` is called for each file

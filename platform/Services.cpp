@@ -310,6 +310,24 @@ Services& storage()
 
 }  // namespace
 
+FileResult FileService::readAll(const QString& path, QByteArray& bytes)
+{
+    bytes.clear();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return FileResult::failure(errno);
+    char buffer[64 * 1024];
+    FileResult result;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) result = FileResult::failure(errno);
+        if (n <= 0) break;
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
+    return result;
+}
+
 Services& services()
 {
     Services& s = storage();

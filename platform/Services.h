@@ -160,6 +160,8 @@ public:
     // Swaps two entries in one step; EINVAL where the file system has no
     // such step.
     virtual FileResult exchange(const QString& a, const QString& b) = 0;
+    // The whole file into `bytes`.
+    virtual FileResult readAll(const QString& path, QByteArray& bytes);
 };
 
 // A progress window for long work that the user may cancel.

@@ -9,12 +9,14 @@
 #include <QMap>
 #include <QSysInfo>
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "app/AppStart.h"
 #include "app/MDIForm1.h"
 #include "app/StartUp.h"
 #include "core/AppWindows.h"
+#include "core/DataSwap.h"
 #include "core/DayIndex.h"
 #include "core/Messages.h"
 #include "core/RecordFiles.h"
@@ -188,6 +190,36 @@ TEST_F(StartUpTest, UnwritableProgramFolderIsNoSecondInstance)
     EXPECT_TRUE(text.contains(QStringLiteral("理由： ") + reasons[0]) || text.contains(QStringLiteral("理由： ") + reasons[1]))
         << text.toStdString();
     EXPECT_EQ(QDir(programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no probe is left";
+}
+
+TEST_F(StartUpTest, ImportThatTheStartCannotFinishIsToldInOneBox)
+{
+    const QString work = path(DataSwapFolderName());
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"a journal that says nothing known", [&] { WriteFileBytes(work + QStringLiteral("/journal"), "garbage"); }},
+        {"a swap that cannot go on",
+         [&] {
+             // Both the set to move aside and the place it goes are taken.
+             WriteFileBytes(work + QStringLiteral("/journal"), "forward");
+             for (const char* f : {"/new/Database/a.rtf", "/old/Database/a.rtf"}) WriteFileBytes(work + QString::fromUtf8(f), "x");
+             WriteFileBytes(path(QStringLiteral("Database/b.rtf")), "live");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(work).removeRecursively();
+        c.leave();
+        DestroyAllWindows();
+        boxes->clearShown();
+        EXPECT_EQ(startExpectingOneBox(), 1);
+        EXPECT_TRUE(onlyBoxText().startsWith(QStringLiteral("前回のデータのインポートが最後まで終わっていません。")))
+            << onlyBoxText().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("/journal")));
+    }
 }
 
 TEST_F(StartUpTest, DataFileThatIsAFolderIsNamedAndEndsTheStartInOrder)

@@ -68,6 +68,7 @@ protected:
                            {"photo/PT2023/b.jpg", "backup photo"},  // spelt as a system that ignores case may
                            {"towatsuzuri", "another program"},
                            {"readme.txt", "not diary data"}});
+        if (backupLacksPhoto) QDir(backup + QStringLiteral("photo")).removeRecursively();
     }
     static Tree oldSet()
     {
@@ -131,6 +132,8 @@ protected:
         return step == QLatin1String("build") || step == QLatin1String("flush") || step == QLatin1String("journal forward");
     }
     bool linkedPhoto = false;
+    // The backup has no photo folder, so only the live one has a new set.
+    bool backupLacksPhoto = false;
     // The start after an import cut short: it finishes or rolls back under
     // the progress window and says in one message which it did.
     void startAfterTheCut(bool journalled, bool completes)
@@ -190,10 +193,12 @@ TEST_F(DataSwapTest, FailureAtEachStepLeavesTheOldSet)
 {
     const QStringList steps = stepsOfASwap();
     ASSERT_GE(steps.size(), 9);
-    for (const bool linked : {false, true}) {
+    enum Variant { Plain, PhotoLinked, BackupWithoutPhoto };
+    for (const Variant v : {Plain, PhotoLinked, BackupWithoutPhoto}) {
         for (const QString& failing : steps) {
-            SCOPED_TRACE(failing.toStdString() + (linked ? ", Photo linked" : ""));
-            linkedPhoto = linked;
+            SCOPED_TRACE(failing.toStdString() + (v == PhotoLinked ? ", Photo linked" : v == BackupWithoutPhoto ? ", backup without Photo" : ""));
+            linkedPhoto = v == PhotoLinked;
+            backupLacksPhoto = v == BackupWithoutPhoto;
             reset();
             SetDataSwapProbe([failing](const QString& step) { return step != failing; });
             const DataSwapOutcome out = ShellCopyFolder(backup, programFolder());

@@ -7,9 +7,29 @@
 #include <sys/resource.h>
 
 #include "core/FolderCopy.h"
+#include "core/Messages.h"
 #include "core/SingleInstance.h"
 #include "maintenance/Form3.h"
 #include "tests/maintenance/BackupTestFixture.h"
+
+namespace {
+
+using Tree = std::map<QString, QByteArray>;
+
+Tree treeOf(const QString& root)
+{
+    Tree t;
+    const QDir dir(root);
+    for (QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next();
+        t[dir.relativeFilePath(file)] = ReadFileBytes(file);
+    }
+    return t;
+}
+
+struct SimulatedCrash {};
+
+}  // namespace
 
 class ExportTest : public BackupTest {
 protected:
@@ -65,6 +85,9 @@ TEST_F(ExportTest, ExportWritesTheCopyAndTheRecordAndEnablesTheImport)
         EXPECT_FALSE(QFileInfo::exists(copy(QString::fromUtf8(name)))) << name;
     EXPECT_EQ(QDir(destination()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("トワツヅリ")});
+    // The look at whether the drive takes files leaves nothing behind.
+    EXPECT_EQ(QDir(drive).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("トワツヅリバックアップ")});
     EXPECT_EQ(ReadFileBytes(BackupRecordPath()), recordBytes(QStringLiteral("2024/05/15 10:00:00")));
     EXPECT_TRUE(form3().Command10->isEnabled());
     EXPECT_FALSE(form3().Label4->isVisibleTo(&form3()));
@@ -155,20 +178,56 @@ TEST_F(ExportTest, TooLittleSpaceRefusesBeforeAnythingIsCopied)
     EXPECT_FALSE(QFileInfo::exists(destination()));
 }
 
-TEST_F(ExportTest, ReadOnlyDriveIsToldAsSuchNotAsAMissingFolder)
+TEST_F(ExportTest, DriveThatTakesNoFileIsRefusedWithItsReasonBeforeTheFirstQuestion)
 {
-    ReadOnlyFolder locked(drive);
-    if (!locked.active()) GTEST_SKIP() << "this file system cannot make a folder read-only";
-    exportToDrive();
-    EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Critical);
-    const QString text = lastBox().text;
-    EXPECT_TRUE(text.startsWith(Lines({QStringLiteral("エクスポート中にエラーが発生しました。"), destination()})))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("ファイルやフォルダーの読み書きが許可されていません。")) ||
-                text.contains(QStringLiteral("読み取り専用の場所なので、書き込めません。")))
-        << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("見つかりません"))) << text.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(BackupRecordPath()));
+    exportToDrive();  // an older copy, whose folder is the one written next
+    const QByteArray record = ReadFileBytes(BackupRecordPath());
+    const QString permission = FileErrorReason(RoutineErrorFromErrno(EPERM)),
+                  denied = FileErrorReason(RoutineErrorFromErrno(EACCES)),
+                  readOnly = FileErrorReason(RoutineErrorFromErrno(EROFS));
+    struct Case {
+        const char* name;
+        QString folder;  // made read-only; empty: the drive says so through the file steps
+        QStringList reasons;
+    };
+    const Case cases[] = {
+        {"mounted read-only", {}, {readOnly}},
+        {"the chosen folder locked", drive, {permission, denied}},
+        {"the older copy's folder locked", destination(), {permission, denied}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes->clearShown();
+        std::unique_ptr<ReadOnlyFolder> locked;
+        if (c.folder.isEmpty()) {
+            files->failNext(FaultyFiles::Kind::Write, EROFS);
+        } else {
+            QDir(destination()).removeRecursively();
+            if (c.folder == destination()) exportToDrive();
+            boxes->clearShown();
+            locked = std::make_unique<ReadOnlyFolder>(c.folder);
+            if (!locked->active()) GTEST_SKIP() << "this file system cannot make a folder read-only";
+        }
+        const Tree before = treeOf(drive);
+        dialogs->folders = {drive};
+        boxes->answer(Msg::OK);
+        ExportBackup();
+        locked.reset();
+        ASSERT_EQ(boxes->shown().size(), 1u);
+        EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Critical);
+        const QString text = lastBox().text;
+        bool reasonGiven = false;
+        for (const QString& reason : c.reasons)
+            reasonGiven = reasonGiven ||
+                          text == Lines({chosen() + QStringLiteral(" が選択されました。"),
+                                         QStringLiteral("このフォルダーには書き込めないので　エクスポート出来ません。"), reason,
+                                         QStringLiteral("処理を中止します。")});
+        EXPECT_TRUE(reasonGiven) << text.toStdString();
+        EXPECT_EQ(treeOf(drive), before);
+        EXPECT_TRUE(form3().Command10->isEnabled());
+        EXPECT_FALSE(form3().Label4->isVisibleTo(&form3()));
+    }
+    EXPECT_EQ(ReadFileBytes(BackupRecordPath()), record);
 }
 
 TEST_F(ExportTest, FailedSecondExportKeepsTheFirstCopyAndTheRecord)
@@ -181,16 +240,9 @@ TEST_F(ExportTest, FailedSecondExportKeepsTheFirstCopyAndTheRecord)
         std::function<bool()> breakDrive;  // false: not possible here
         std::function<void()> mend;
     };
-    std::unique_ptr<ReadOnlyFolder> locked;
     rlimit normal{};
     getrlimit(RLIMIT_FSIZE, &normal);
     const Case cases[] = {
-        {"read-only drive",
-         [&] {
-             locked = std::make_unique<ReadOnlyFolder>(destination());
-             return locked->active();
-         },
-         [&] { locked.reset(); }},
         {"full drive",
          [&] {
              // Writes beyond 64 KiB fail as on a full disk, partway through a file.
@@ -281,24 +333,6 @@ TEST_F(ExportTest, BackupFolderOnOrInsideTheProgramFolderIsRefused)
     }
 }
 
-namespace {
-
-using Tree = std::map<QString, QByteArray>;
-
-Tree treeOf(const QString& root)
-{
-    Tree t;
-    const QDir dir(root);
-    for (QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString file = it.next();
-        t[dir.relativeFilePath(file)] = ReadFileBytes(file);
-    }
-    return t;
-}
-
-struct SimulatedCrash {};
-
-}  // namespace
 
 // An older, larger backup on the drive, as an export some years ago left it.
 class ExportOverOlderTest : public ExportTest {
@@ -335,21 +369,87 @@ protected:
     {
         return QDir(destination()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
+    void restoreOlderCopy() const
+    {
+        QDir(copy()).removeRecursively();
+        for (const auto& [name, bytes] : olderCopy()) WriteFileBytes(copy(name), bytes);
+    }
+    // The drives an export over the older copy meets.
+    enum class Drive { HardLinks, NoLinksWithRoom, NoLinksWithoutRoom };
+    static const char* nameOf(Drive d)
+    {
+        return d == Drive::HardLinks ? "hard links" : d == Drive::NoLinksWithRoom ? "no hard links, room for copies" : "no hard links, no room for copies";
+    }
+    // Without room: the free space takes the new files, but not copies of
+    // the files only the older copy has (a block of 1 GiB for each file).
+    void useDrive(Drive d)
+    {
+        SetHardLinksAvailable(d == Drive::HardLinks);
+        system->space = FreeGb(120.5);
+        if (d != Drive::NoLinksWithoutRoom) return;
+        const qint64 gib = qint64(1) << 30;
+        BackupSpace space;
+        ASSERT_TRUE(BackupSpaceNeeded(destination(), gib, space).done());
+        ASSERT_EQ(space.olderOnlyFiles, 3);
+        system->space = {500.0 * gib, double(space.bytes) + 0.5 * gib, true, gib};
+    }
+    // The lines the question over the older copy adds where files are moved.
+    QStringList moveLines() const
+    {
+        return {QStringLiteral("このドライブはハードリンクが使えず、以前のバックアップを残したままコピーする空き容量もないため、"),
+                QStringLiteral("以前のバックアップにだけある 3 個のファイルは　コピーせずに ") + destination() +
+                    QStringLiteral("トワツヅリ_作成中/ へ移します。"),
+                QStringLiteral("エクスポートが途中で止まると、以前のバックアップは次のエクスポートまで トワツヅリ/（または "
+                               "トワツヅリ_以前/）と トワツヅリ_作成中/ の二つのフォルダーに分かれたままになります。")};
+    }
+    // The next export, as far as its first question: it mends what the last one left.
+    void startNextExport()
+    {
+        dialogs->folders = {drive};
+        boxes->answer(Msg::No);
+        ExportBackup();
+    }
 };
 
 TEST_F(ExportOverOlderTest, ExportKeepsEveryFileOnlyTheOlderBackupHad)
 {
-    for (const bool links : {true, false}) {
-        SCOPED_TRACE(links ? "hard links" : "no hard links (exFAT, FAT32)");
-        SetHardLinksAvailable(links);
+    for (const Drive d : {Drive::HardLinks, Drive::NoLinksWithRoom, Drive::NoLinksWithoutRoom}) {
+        SCOPED_TRACE(nameOf(d));
+        useDrive(d);
         const Tree expected = mergedCopy();
+        boxes->clearShown();
         exportToDrive({Msg::Yes, Msg::OK});
+        ASSERT_EQ(boxes->shown().size(), 4u);
+        // Only where the files must move does the question over the older copy say so.
+        const QStringList moves = moveLines();
+        const bool told = boxes->shown()[2].text.contains(Lines({moves[0], moves[1], moves[2], QStringLiteral("続けますか？")}));
+        EXPECT_EQ(told, d == Drive::NoLinksWithoutRoom) << boxes->shown()[2].text.toStdString();
+        EXPECT_EQ(boxes->shown()[2].text.contains(QStringLiteral("移します")), d == Drive::NoLinksWithoutRoom);
         EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Question);  // the report
         EXPECT_EQ(treeOf(copy()), expected);
         EXPECT_EQ(destinationEntries(), QStringList{QStringLiteral("トワツヅリ")});
-        QDir(copy()).removeRecursively();
-        for (const auto& [name, bytes] : olderCopy()) WriteFileBytes(copy(name), bytes);
+        restoreOlderCopy();
     }
+}
+
+TEST_F(ExportOverOlderTest, SpaceFigureCountsCopiesOfTheOlderFilesWhereTheDriveHasNoLinks)
+{
+    const qint64 gib = qint64(1) << 30;
+    BackupSpace space;
+    ASSERT_TRUE(BackupSpaceNeeded(destination(), gib, space).done());
+    for (const Drive d : {Drive::HardLinks, Drive::NoLinksWithRoom}) {
+        SCOPED_TRACE(nameOf(d));
+        SetHardLinksAvailable(d == Drive::HardLinks);
+        system->space = {500.0 * gib, 1000.0 * gib, true, gib};
+        boxes->clearShown();
+        dialogs->folders = {drive};
+        boxes->answer(Msg::No);
+        ExportBackup();
+        const qint64 blocks = (d == Drive::HardLinks ? space.bytes : space.bytes + space.olderOnlyBytes) / gib;
+        EXPECT_TRUE(lastBox().text.contains(QStringLiteral("転送するデータは　約　%1.00GB です。").arg(blocks)))
+            << lastBox().text.toStdString();
+    }
+    EXPECT_EQ(space.olderOnlyBytes, 3 * gib);
 }
 
 TEST_F(ExportOverOlderTest, KilledExportLeavesTheOlderCopyWholeForTheNextExport)
@@ -357,15 +457,14 @@ TEST_F(ExportOverOlderTest, KilledExportLeavesTheOlderCopyWholeForTheNextExport)
     exportToDrive({Msg::Yes, Msg::OK});
     const int steps = int(progress->steps.size());
     ASSERT_GT(steps, 5);
-    QDir(copy()).removeRecursively();
-    for (const auto& [name, bytes] : olderCopy()) WriteFileBytes(copy(name), bytes);
+    restoreOlderCopy();
 
-    for (const bool links : {true, false}) {
+    for (const Drive d : {Drive::HardLinks, Drive::NoLinksWithRoom, Drive::NoLinksWithoutRoom}) {
         // Killed at each step of the copy, and once more between the renames
         // that put a complete copy in place.
         for (int killedAt = 1; killedAt <= steps + 1; ++killedAt) {
-            SCOPED_TRACE(std::string(links ? "hard links" : "no hard links") + ", killed at " + std::to_string(killedAt));
-            SetHardLinksAvailable(links);
+            SCOPED_TRACE(std::string(nameOf(d)) + ", killed at " + std::to_string(killedAt));
+            useDrive(d);
             progress->onAdvance = [&](int done) {
                 if (done == std::min(killedAt, steps)) throw SimulatedCrash{};
             };
@@ -374,28 +473,48 @@ TEST_F(ExportOverOlderTest, KilledExportLeavesTheOlderCopyWholeForTheNextExport)
             EXPECT_THROW(ExportBackup(), SimulatedCrash);
             progress->onAdvance = {};
             boxes->clearShown();
-            // Where the drive has links the older copy was never touched.
-            if (links && killedAt <= steps) {
+            // Unless its files had to move, the older copy is whole under its
+            // name, as a stick taken elsewhere would show it.
+            if (d != Drive::NoLinksWithoutRoom && killedAt <= steps) {
                 EXPECT_EQ(treeOf(copy()), olderCopy());
             }
             if (killedAt > steps) {
                 ASSERT_TRUE(QDir().rename(copy(), destination() + QStringLiteral("トワツヅリ_以前")));
             }
 
-            ASSERT_TRUE(ClearBackupLeftovers(destination()).done());
+            startNextExport();
             EXPECT_EQ(treeOf(copy()), olderCopy());
             EXPECT_EQ(destinationEntries(), QStringList{QStringLiteral("トワツヅリ")});
         }
     }
     // And the next export goes through as usual.
+    useDrive(Drive::HardLinks);
     const Tree expected = mergedCopy();
     exportToDrive({Msg::Yes, Msg::OK});
     EXPECT_EQ(treeOf(copy()), expected);
 }
 
+TEST_F(ExportOverOlderTest, JournalThatCannotBeFlushedStopsTheExportBeforeAnyOlderFileMoves)
+{
+    useDrive(Drive::NoLinksWithoutRoom);
+    // The list of moves is the first thing written to the disk.
+    files->failNext(FaultyFiles::Kind::Sync, EIO);
+    bool wholeAtEveryStep = true;
+    progress->onAdvance = [&](int) { wholeAtEveryStep = wholeAtEveryStep && treeOf(copy()) == olderCopy(); };
+    exportToDrive({Msg::Yes, Msg::OK});
+    progress->onAdvance = {};
+    EXPECT_TRUE(wholeAtEveryStep);
+    EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Critical);
+    EXPECT_TRUE(lastBox().text.endsWith(Lines({QStringLiteral("エクスポートは完了していません。"),
+                                               QStringLiteral("エクスポート先の以前のデータは変更していません。")})))
+        << lastBox().text.toStdString();
+    EXPECT_EQ(treeOf(copy()), olderCopy());
+    EXPECT_EQ(destinationEntries(), QStringList{QStringLiteral("トワツヅリ")});
+    EXPECT_FALSE(QFileInfo::exists(BackupRecordPath()));
+}
+
 TEST_F(ExportOverOlderTest, FailedOrCancelledExportPutsTheMovedFilesBack)
 {
-    SetHardLinksAvailable(false);
     struct Case {
         const char* name;
         std::function<void()> prepare, mend;
@@ -412,15 +531,18 @@ TEST_F(ExportOverOlderTest, FailedOrCancelledExportPutsTheMovedFilesBack)
          },
          [&] { limit.reset(); }, QStringLiteral("エクスポート中にエラーが発生しました。")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.prepare();
-        exportToDrive({Msg::Yes, Msg::OK});
-        c.mend();
-        EXPECT_TRUE(lastBox().text.startsWith(c.firstLine + QStringLiteral("\r  \r")));
-        EXPECT_TRUE(lastBox().text.endsWith(Lines({QStringLiteral("エクスポート先の以前のデータは変更していません。")})));
-        EXPECT_EQ(treeOf(copy()), olderCopy());
-        EXPECT_EQ(destinationEntries(), QStringList{QStringLiteral("トワツヅリ")});
+    for (const Drive d : {Drive::NoLinksWithRoom, Drive::NoLinksWithoutRoom}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + nameOf(d));
+            c.prepare();
+            useDrive(d);
+            exportToDrive({Msg::Yes, Msg::OK});
+            c.mend();
+            EXPECT_TRUE(lastBox().text.startsWith(c.firstLine + QStringLiteral("\r  \r")));
+            EXPECT_TRUE(lastBox().text.endsWith(Lines({QStringLiteral("エクスポート先の以前のデータは変更していません。")})));
+            EXPECT_EQ(treeOf(copy()), olderCopy());
+            EXPECT_EQ(destinationEntries(), QStringList{QStringLiteral("トワツヅリ")});
+        }
     }
 }
 
@@ -514,6 +636,8 @@ TEST_F(ExportTest, CopyThatCannotBeMovedIntoPlaceIsToldNotDone)
 TEST_F(ExportOverOlderTest, OlderCopyStaysUnderItsNameWhateverStepOfTheSwapFails)
 {
     using Kind = FaultyFiles::Kind;
+    // A folder another program holds open refuses the rename (an error of
+    // the drive itself is told as its own case).
     const QString unchanged = QStringLiteral("エクスポート先の以前のデータは変更していません。");
     struct Case {
         const char* name;
@@ -523,32 +647,32 @@ TEST_F(ExportOverOlderTest, OlderCopyStaysUnderItsNameWhateverStepOfTheSwapFails
     };
     const Case cases[] = {
         {"no exchange on this drive", [&] { files->failNext(Kind::Exchange, EINVAL); }, true, {}, {}},
-        {"exchange fails", [&] { files->failNext(Kind::Exchange, EIO); }, false, unchanged, {}},
+        {"exchange fails", [&] { files->failNext(Kind::Exchange, EBUSY); }, false, unchanged, {}},
         {"older copy cannot be set aside",
          [&] {
              files->failNext(Kind::Exchange, EINVAL);
-             files->failNext(Kind::MoveFolder, EIO);
+             files->failNext(Kind::MoveFolder, EBUSY);
          },
          false, unchanged, {}},
         {"new copy cannot move in",
          [&] {
              files->failNext(Kind::Exchange, EINVAL);
-             files->failNext(Kind::MoveFolder, EIO, 1);
+             files->failNext(Kind::MoveFolder, EBUSY, 1);
          },
          false, unchanged, {}},
         {"neither the new copy nor the older one can move",
          [&] {
              files->failNext(Kind::Exchange, EINVAL);
-             files->failNext(Kind::MoveFolder, EIO, 1);
-             files->failNext(Kind::MoveFolder, EIO, 2);
+             files->failNext(Kind::MoveFolder, EBUSY, 1);
+             files->failNext(Kind::MoveFolder, EBUSY, 2);
          },
          false, QStringLiteral("以前のバックアップは トワツヅリ_以前 に残っています。次回のエクスポートの開始時に元に戻します。"),
          QStringLiteral("以前のバックアップは トワツヅリ_以前 と トワツヅリ_作成中 に残っています。次回のエクスポートの開始時に元に戻します。")},
     };
-    for (const bool links : {true, false}) {
+    for (const Drive d : {Drive::HardLinks, Drive::NoLinksWithRoom, Drive::NoLinksWithoutRoom}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (links ? ", hard links" : ", no hard links"));
-            SetHardLinksAvailable(links);
+            SCOPED_TRACE(std::string(c.name) + ", " + nameOf(d));
+            useDrive(d);
             const Tree merged = mergedCopy();
             c.plan();
             exportToDrive({Msg::Yes, Msg::OK});
@@ -561,7 +685,7 @@ TEST_F(ExportOverOlderTest, OlderCopyStaysUnderItsNameWhateverStepOfTheSwapFails
                 for (const auto& [name, bytes] : olderCopy()) WriteFileBytes(copy(name), bytes);
                 continue;
             }
-            const QString kept = links || c.keptWithoutLinks.isEmpty() ? c.kept : c.keptWithoutLinks;
+            const QString kept = d != Drive::NoLinksWithoutRoom || c.keptWithoutLinks.isEmpty() ? c.kept : c.keptWithoutLinks;
             EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Critical);
             EXPECT_TRUE(lastBox().text.endsWith(Lines({QStringLiteral("エクスポートは完了していません。"), kept})))
                 << lastBox().text.toStdString();
@@ -582,7 +706,7 @@ TEST_F(ExportOverOlderTest, OlderCopyThatCannotComeBackFromAsideStopsTheNextExpo
 {
     const QString aside = destination() + QStringLiteral("トワツヅリ_以前");
     ASSERT_TRUE(QDir().rename(copy(), aside));
-    files->failNext(FaultyFiles::Kind::MoveFolder, EIO);
+    files->failNext(FaultyFiles::Kind::MoveFolder, EBUSY);
     dialogs->folders = {drive};
     boxes->answer(Msg::OK);
     ExportBackup();
@@ -598,4 +722,109 @@ TEST_F(ExportOverOlderTest, OlderCopyThatCannotComeBackFromAsideStopsTheNextExpo
     exportToDrive({Msg::Yes, Msg::OK});
     EXPECT_EQ(treeOf(copy()), merged);
     EXPECT_EQ(destinationEntries(), QStringList{QStringLiteral("トワツヅリ")});
+}
+
+// The stick pulled, or its connection lost, once the copy is complete and
+// before it is on the disk: the flush fails with the device's reason, and
+// so does every later look at the drive until it is back.
+TEST_F(ExportOverOlderTest, PulledDriveIsToldAsSuchWithWhereTheOlderFilesAre)
+{
+    using Kind = FaultyFiles::Kind;
+    const QString lost = QStringLiteral("エクスポート先のドライブにアクセスできなくなりました。取り外されたか、接続が切れた可能性があります。");
+    const QString staging = destination() + QStringLiteral("トワツヅリ_作成中");
+    const QString pulled = drive + QStringLiteral("-pulled");
+    const QString journal = staging + QStringLiteral(".journal");
+    enum class Pull { DeviceError, Unmounted, JournalCutShort };
+    struct Case {
+        const char* name;
+        Drive drive;
+        Pull pull;
+        int error;  // the device's reason
+    };
+    const Case cases[] = {
+        {"no such device", Drive::NoLinksWithoutRoom, Pull::DeviceError, ENODEV},
+        {"input/output error", Drive::NoLinksWithoutRoom, Pull::DeviceError, EIO},
+        {"connection lost", Drive::NoLinksWithoutRoom, Pull::DeviceError, ENOTCONN},
+        {"unmounted: the drive's folder gone", Drive::NoLinksWithoutRoom, Pull::Unmounted, ENOENT},
+        {"journal cut short", Drive::NoLinksWithoutRoom, Pull::JournalCutShort, EIO},
+        {"older files copied, not moved", Drive::NoLinksWithRoom, Pull::DeviceError, ENODEV},
+        {"hard links", Drive::HardLinks, Pull::DeviceError, ENODEV},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useDrive(c.drive);
+        const bool moves = c.drive == Drive::NoLinksWithoutRoom;
+        if (c.pull == Pull::DeviceError) {
+            // The journal's flush passes; the flush of the complete copy and
+            // the read of the journal meet the pulled drive.
+            files->failNext(Kind::Sync, c.error, moves ? 1 : 0);
+            if (moves) files->failNext(Kind::Read, c.error);
+        } else {
+            if (c.pull == Pull::JournalCutShort) files->failNext(Kind::Sync, c.error, 1);
+            progress->onAdvance = [&](int done) {
+                if (done < progress->total) return;
+                if (c.pull == Pull::Unmounted) {
+                    ASSERT_TRUE(QDir().rename(drive, pulled));
+                    return;
+                }
+                QByteArray cut = ReadFileBytes(journal);
+                cut.truncate(cut.size() / 2);
+                while (cut.endsWith('\0')) cut.chop(1);
+                WriteFileBytes(journal, cut);
+            };
+        }
+        boxes->clearShown();
+        exportToDrive({Msg::Yes, Msg::OK});
+        progress->onAdvance = {};
+        if (c.pull == Pull::Unmounted) {
+            ASSERT_TRUE(QDir().rename(pulled, drive));
+        }
+        ASSERT_GE(boxes->shown().size(), 4u);
+
+        const QString reason = FileErrorReason(RoutineErrorFromErrno(c.error));
+        QStringList lines = {QStringLiteral("エクスポート中にエラーが発生しました。"), lost, staging, reason,
+                             QStringLiteral("エクスポートは完了していません。")};
+        if (!moves)
+            lines << QStringLiteral("エクスポート先の以前のデータは変更していません。");
+        else if (c.pull == Pull::JournalCutShort)
+            lines << QStringLiteral("以前のデータの一部は トワツヅリ_作成中 に残っています。移した記録が読めないため、自動では元に戻せません。");
+        else
+            lines << QStringLiteral("以前のバックアップのファイルを元の場所に戻せたかどうか、確かめられませんでした。")
+                  << QStringLiteral("以前のバックアップのファイルは ") + staging + QStringLiteral("/ に残っている可能性があります。")
+                  << QStringLiteral("ドライブをつなぎ直してから、もう一度エクスポートすると元に戻します。");
+        QString expected;
+        for (const QString& line : lines) expected += line + QStringLiteral("\r  \r");
+        EXPECT_EQ(lastBox().text, expected);
+        EXPECT_EQ(lastBox().style, Msg::OKOnly | Msg::Critical);
+        EXPECT_FALSE(QFileInfo::exists(BackupRecordPath()));
+        if (!moves) {
+            EXPECT_EQ(treeOf(copy()), olderCopy());
+            continue;
+        }
+        // What the copy left: the older files in the staging folder, under the journal.
+        EXPECT_NE(treeOf(copy()), olderCopy());
+        EXPECT_TRUE(QFileInfo::exists(journal));
+        boxes->clearShown();
+        if (c.pull == Pull::JournalCutShort) {
+            // Nothing is put back, or written over, from a list that cannot be read.
+            dialogs->folders = {drive};
+            boxes->answer(Msg::OK);
+            ExportBackup();
+            ASSERT_EQ(boxes->shown().size(), 1u);
+            EXPECT_TRUE(lastBox().text.startsWith(
+                Lines({QStringLiteral("前回のエクスポートの後片付け中にエラーが発生しました。"), journal,
+                       QStringLiteral("ファイルを移した記録が、読み取れない内容になっています。")})))
+                << lastBox().text.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(journal));
+            // By hand, as the user would once the files are sorted out.
+            QFile::remove(journal);
+            QDir(staging).removeRecursively();
+            restoreOlderCopy();
+            continue;
+        }
+        // Plugged in again, the next export puts the older files back first.
+        startNextExport();
+        EXPECT_EQ(treeOf(copy()), olderCopy());
+        EXPECT_EQ(destinationEntries(), QStringList{QStringLiteral("トワツヅリ")});
+    }
 }

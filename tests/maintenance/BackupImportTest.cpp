@@ -1,4 +1,7 @@
+#include <QDirIterator>
+#include <QTest>
 #include <QTextCursor>
+#include <map>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include "diary/Form1.h"
 #include "diary/MemoPanel.h"
 #include "maintenance/Form3.h"
+#include "platform/Cp932.h"
 #include "tests/maintenance/BackupTestFixture.h"
 #include "tests/support/ShellRequestsDouble.h"
 
@@ -70,8 +74,9 @@ protected:
         ShowWindowMaximised(form3());
     }
     QString entry(int y, int m, int d) const { return DayEntryFilePath(y, m, d, QStringLiteral(".rtf")); }
-    // Picks the folder and answers the three questions with Yes.
-    void importFrom(const QString& folder, std::initializer_list<int> afterQuestions = {Msg::OK})
+    // Picks the folder and answers the three questions with Yes; by
+    // default Yes to the question about newer data too, then the report.
+    void importFrom(const QString& folder, std::initializer_list<int> afterQuestions = {Msg::Yes, Msg::OK})
     {
         dialogs->folders = {folder};
         for (int i = 0; i < 3; ++i) boxes->answer(Msg::Yes);
@@ -94,7 +99,7 @@ TEST_F(ImportTest, BackupComesIntoTheProgramFolderItselfAndTheDiaryReloads)
     EXPECT_EQ(dialogs->folderTitles,
               QStringList{QStringLiteral("「トワツヅリバックアップ/トワツヅリ/」　を選択してください。  前回のエクスポート先は ") +
                           destination() + QStringLiteral("トワツヅリ/ です。")});
-    ASSERT_EQ(boxes->shown().size(), 4u);
+    ASSERT_EQ(boxes->shown().size(), 5u);
     EXPECT_EQ(boxes->shown()[0].text,
               Lines({QStringLiteral("転送するデータは　約　0.00GB です。"), QStringLiteral("選択されたデバイスの空容量は　120.50GB です。"),
                      QStringLiteral("このデバイスにインポート可能です。"),
@@ -108,11 +113,20 @@ TEST_F(ImportTest, BackupComesIntoTheProgramFolderItselfAndTheDiaryReloads)
                      QStringLiteral("バックアップファイルのインポートを開始します。"),
                      QStringLiteral("関連するフォルダーやファイルは全て閉じてください。"), QStringLiteral("実行しますか？")}));
     EXPECT_EQ(boxes->shown()[2].style, Msg::YesNo | Msg::Question);
+    // What the import turns back: the entry of 5/10 written after the backup,
+    // the memos of 5/1 and 5/2 (the backup's two, the program folder's one).
     EXPECT_EQ(boxes->shown()[3].text,
+              Lines({QStringLiteral("インポートすると、バックアップの後に変えた次のデータが"),
+                     QStringLiteral("バックアップの時点の内容に戻ります。"),
+                     QStringLiteral("バックアップより新しい日記： 1日分（2024/05/10）"),
+                     QStringLiteral("内容の違う付箋メモ： 2日分（2024/05/01、2024/05/02）"),
+                     QStringLiteral("それでもインポートしますか？")}));
+    EXPECT_EQ(boxes->shown()[3].style, Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2);
+    EXPECT_EQ(boxes->shown()[4].text,
               Lines({QStringLiteral("選択された　") + copy() + QStringLiteral("から"),
                      QStringLiteral("インポートデータ　0.00GB の転送を実行しました。"),
                      QStringLiteral("上書きされた場合、転送による容量増加はありません。")}));
-    EXPECT_EQ(boxes->shown()[3].style, Msg::OKOnly | Msg::Question);
+    EXPECT_EQ(boxes->shown()[4].style, Msg::OKOnly | Msg::Question);
     // Both measurements on the program folder's volume.
     EXPECT_EQ(system->spacePaths, (QStringList{programFolder(), programFolder()}));
 
@@ -375,7 +389,7 @@ TEST_F(ImportTest, CopyWhoseFilesACutShortExportMovedAsideIsMadeWholeFirst)
     WriteFileBytes(copy(QStringLiteral("Database/RT2023/T20230101.rtf")), "only in the backup");
     SetHardLinksAvailable(false);
     progress->onAdvance = [](int) { throw std::runtime_error("killed"); };
-    EXPECT_THROW(WriteBackupFolder(destination()), std::runtime_error);
+    EXPECT_THROW(WriteBackupFolder(destination(), true), std::runtime_error);
     progress->onAdvance = {};
     SetHardLinksAvailable(true);
     ASSERT_FALSE(QFileInfo::exists(copy(QStringLiteral("Database/RT2023/T20230101.rtf"))));
@@ -396,4 +410,128 @@ TEST_F(ImportTest, MovedAmountIsNeverBelowZero)
     EXPECT_EQ(lastBox().text, Lines({QStringLiteral("選択された　") + copy() + QStringLiteral("から"),
                                      QStringLiteral("インポートデータ　0.00GB の転送を実行しました。"),
                                      QStringLiteral("上書きされた場合、転送による容量増加はありません。")}));
+}
+
+namespace {
+
+using DataTree = std::map<QString, QByteArray>;
+
+// Every file of the program folder's data, by its path below the folder.
+DataTree dataOf(const QString& folder)
+{
+    DataTree t;
+    const QDir dir(folder);
+    for (const QString& d : DataFolderNames())
+        for (QDirIterator it(dir.filePath(d), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString file = it.next();
+            t[dir.relativeFilePath(file)] = ReadFileBytes(file);
+        }
+    return t;
+}
+
+}  // namespace
+
+// A backup that holds a photo of 5/15; after it the entry of 5/10 was
+// extended, a memo written on 5/3 and a second photo added on 5/15.
+class ImportOverNewerDataTest : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        addPhoto(1, QStringLiteral("older.gif"));
+        CloseAllSlots();
+        ASSERT_TRUE(WriteBackupFolder(destination()).done());
+        addPhoto(2, QStringLiteral("newer.gif"));
+        CloseAllSlots();
+        WriteFileBytes(entry(2024, 5, 10), "{\\rtf1\\ansi changed later, and extended}");
+        WriteFileBytes(RecordFilePath(QStringLiteral("付箋メモ.dat")),
+                       memoFile({{2024, 5, 1, QStringLiteral("live 1")}, {2024, 5, 3, QStringLiteral("written later")}}));
+        ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("Photo/PT2024/newer.gif"))));
+    }
+    void addPhoto(int slot, const QString& name)
+    {
+        const QString source = QFileInfo(drive).absolutePath() + QStringLiteral("/ソース/") + name;
+        QDir().mkpath(QFileInfo(source).absolutePath());
+        ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("pictures/small.gif")), source));
+        form1().Image1_OLEDragDrop(slot, source);
+    }
+    static QString lossQuestion()
+    {
+        return Lines({QStringLiteral("インポートすると、バックアップの後に変えた次のデータが"),
+                      QStringLiteral("バックアップの時点の内容に戻ります。"),
+                      QStringLiteral("バックアップより新しい日記： 1日分（2024/05/10）"),
+                      QStringLiteral("内容の違う付箋メモ： 1日分（2024/05/03）"),
+                      QStringLiteral("日付から外れる画像： 1枚（2024/05/15）"),
+                      QStringLiteral("外れた画像のファイルは Photo/ に残し、未登録画像の削除でも削除しません。"),
+                      QStringLiteral("それでもインポートしますか？")});
+    }
+};
+
+TEST_F(ImportOverNewerDataTest, ImportAsksWhatItTurnsBackAndNoChangesNothing)
+{
+    const DataTree before = dataOf(programFolder());
+    importFrom(copy(), {Msg::No});
+    ASSERT_EQ(boxes->shown().size(), 4u);
+    EXPECT_EQ(lastBox().text, lossQuestion());
+    // No is the button Enter presses.
+    EXPECT_EQ(lastBox().style, Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2);
+    EXPECT_EQ(dataOf(programFolder()), before);
+    EXPECT_FALSE(QFileInfo::exists(path(DataSwapFolderName())));
+    EXPECT_FALSE(form3().Label5->isVisibleTo(&form3()));
+}
+
+TEST_F(ImportOverNewerDataTest, PhotoLeftWithoutADayIsKeptAndNeverOfferedByTheCleanUp)
+{
+    importFrom(copy());
+    ASSERT_EQ(boxes->shown().size(), 5u);
+    EXPECT_EQ(boxes->shown()[3].text, lossQuestion());
+    EXPECT_TRUE(lastBox().text.endsWith(
+        Lines({QStringLiteral("日付から外れた画像 1枚は、Photo/ に残しています（Photo/PT2024/newer.gif）。"
+                              "一覧は DataCabinet/インポート前の画像.csv にあります。")})))
+        << lastBox().text.toStdString();
+    EXPECT_EQ(ReadFileBytes(entry(2024, 5, 10)), QByteArray("{\\rtf1\\ansi changed later}"));
+    EXPECT_EQ(ReadFileBytes(path(QStringLiteral("DataCabinet/インポート前の画像.csv"))),
+              Cp932Encode(QStringLiteral("\"PT2024\\newer.gif\",\"2024/05/15\"\r\n")));
+
+    // The clean-up offers what no record reaches, but not the photo the
+    // import left without a day, and says where that one is.
+    WriteFileBytes(path(QStringLiteral("Photo/misc/x.jpg")), "unused");
+    const QStringList kept = {QStringLiteral("インポートで日付から外れた画像 1件は、削除の対象にしていません。"),
+                              path(QStringLiteral("Photo/PT2024/newer.gif")),
+                              QStringLiteral("一覧は DataCabinet/インポート前の画像.csv にあります。")};
+    boxes->clearShown();
+    ShowWindowMaximised(form3());
+    boxes->answer(Msg::Yes);
+    boxes->answer(Msg::OK);
+    QTest::mouseClick(form3().Command20, Qt::LeftButton);
+    ASSERT_EQ(boxes->shown().size(), 2u);
+    EXPECT_EQ(boxes->shown()[0].text,
+              Lines({QStringLiteral("日記データベースに登録されていない画像が"), QStringLiteral("1件　ありました。"),
+                     QStringLiteral("システムとしては不要なデータです。"), QStringLiteral("この画像を削除するとディスクの空容量が増えます。"),
+                     kept[0], kept[1], kept[2], QStringLiteral("実行しますか？")}));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Photo/misc/x.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Photo/PT2024/newer.gif"))));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Photo/PT2024/older.gif"))));
+
+    // With nothing else unused, it says the store is sound, and still why
+    // that photo stays.
+    boxes->clearShown();
+    boxes->answer(Msg::OK);
+    QTest::mouseClick(form3().Command20, Qt::LeftButton);
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_EQ(lastBox().text, Lines({QStringLiteral("日記データベースに未登録の画像はありません。"), QStringLiteral("システムは正常です。"),
+                                     QStringLiteral("処理を終了します。"), kept[0], kept[1], kept[2]}));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Photo/PT2024/newer.gif"))));
+}
+
+TEST_F(ImportOverNewerDataTest, RecordFilesTheBackupLacksAreNoLoss)
+{
+    // Without them in the backup the program folder's memos and photo records stay.
+    for (const char* name : {"DataCabinet/付箋メモ.dat", "DataCabinet/添付画像.dat"}) ASSERT_TRUE(QFile::remove(copy(QString::fromUtf8(name))));
+    importFrom(copy(), {Msg::No});
+    ASSERT_EQ(boxes->shown().size(), 4u);
+    EXPECT_EQ(lastBox().text, Lines({QStringLiteral("インポートすると、バックアップの後に変えた次のデータが"),
+                                     QStringLiteral("バックアップの時点の内容に戻ります。"),
+                                     QStringLiteral("バックアップより新しい日記： 1日分（2024/05/10）"),
+                                     QStringLiteral("それでもインポートしますか？")}));
 }

@@ -143,6 +143,12 @@ FileResult FaultyFiles::exchange(const QString& a, const QString& b)
     return real_->exchange(a, b);
 }
 
+FileResult FaultyFiles::readAll(const QString& path, QByteArray& bytes)
+{
+    if (auto f = fault(Kind::Read, path)) return *f;
+    return real_->readAll(path, bytes);
+}
+
 void FaultyFiles::failNext(Kind kind, int errnoValue, int passing)
 {
     plannedKinds_.push_back({kind, passing, errnoValue});

@@ -106,7 +106,7 @@ public:
 class FaultyFiles : public FileService {
 public:
     // The unsynced steps of a batch and its one wait for the disk are steps too.
-    enum class Kind { Write, Rename, Remove, WriteUnsynced, RenameUnsynced, Sync, MoveFolder, Exchange };
+    enum class Kind { Write, Rename, Remove, WriteUnsynced, RenameUnsynced, Sync, MoveFolder, Exchange, Read };
     struct Step {
         Kind kind;
         QString path;  // the file written, renamed or removed
@@ -120,6 +120,7 @@ public:
     FileResult syncFileSystem(const QString& path) override;
     FileResult moveFolder(const QString& from, const QString& to) override;
     FileResult exchange(const QString& a, const QString& b) override;
+    FileResult readAll(const QString& path, QByteArray& bytes) override;
 
     // Fails the step with this number, counted from 0 over the steps still to come.
     void failStep(int fromNow, int errnoValue);
