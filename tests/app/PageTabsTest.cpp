@@ -90,6 +90,27 @@ TEST_F(PageTabsTest, WebTabsOpenOnlyWebAddressesWholeAndReturnToTabOne)
     }
 }
 
+// A quick button's name too long for its tab breaks between its words.
+TEST_F(PageTabsTest, AQuickButtonsNameBreaksBetweenWordsOnItsTab)
+{
+    Form1& f = form1();
+    ShowWindowMaximised(f);
+    const struct {
+        QString name;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("ＮＨＫニュース"), QStringLiteral("ＮＨＫ\nニュース")},
+        {QStringLiteral("今日の天気予報"), QStringLiteral("今日の\n天気予報")},
+    };
+    for (const auto& c : cases) {
+        auto* tab = dynamic_cast<PhraseWrapLabel*>(f.Label1[4]);
+        ASSERT_NE(tab, nullptr);
+        tab->setText(c.name);
+        ASSERT_GT(tab->fontMetrics().horizontalAdvance(c.name), tab->contentsRect().width()) << "fits on one line";
+        EXPECT_EQ(tab->shownText(), c.shown);
+    }
+}
+
 TEST_F(PageTabsTest, HoverHelpTable)
 {
     Form1& f = form1();
