@@ -23,6 +23,8 @@ public:
     {
         SelectMenuTab(PageTabDiary);
         StartApplication();
+        // The diary page is in front again, not the settings the save came from.
+        mdiForm1().showSelectedButton();
     }
     bool reloadAfter(const QString& done) override { return ReloadAfter(done); }
     bool saveOpenEntry() override { return SaveDiaryEntry(); }
