@@ -51,7 +51,7 @@ QString failureLine(const CommitResult& result)
 
 void tellDamagedPhotoFile(const RecordFilesCheck& c)
 {
-    QStringList lines{QStringLiteral("写真の登録データ（添付画像.dat）が傷んでいます。"),
+    QStringList lines{QStringLiteral("写真の登録データ（添付画像.dat）が壊れています。"),
                       QStringLiteral("ファイル： ") + c.photos.path};
     lines << c.photoFaults;
     const KeptCopy copy = copyName(c.photos);
@@ -59,7 +59,7 @@ void tellDamagedPhotoFile(const RecordFilesCheck& c)
     if (kept) lines << QStringLiteral("このファイルは書き換えていません。同じ内容の写しを %1 として残してあります。")
                            .arg(fileNameOf(copy.path));
     else lines << QStringLiteral("このファイルは書き換えていません。写しは作れませんでした。") << failureLine(kept);
-    lines << QStringLiteral("傷んだ記録の写真は表示されないことがあります。")
+    lines << QStringLiteral("壊れた記録の写真は表示されないことがあります。")
           << QStringLiteral("未登録画像の削除は、このファイルが直るまで行いません。");
     MsgBox(ComposeMessage(lines), Msg::OKOnly | Msg::Exclamation);
 }
@@ -171,7 +171,7 @@ QString periodLine(int firstYear)
 void repairDiaryFile(const RecordFilesCheck& c, int firstYear, const Recovery& recovered)
 {
     const bool damaged = c.diaryDamaged();
-    QStringList lines{damaged ? QStringLiteral("日記.dat が傷んでいました。")
+    QStringList lines{damaged ? QStringLiteral("日記.dat が壊れていました。")
                               : QStringLiteral("日記.dat が見つからないか、空になっていました。"),
                       QStringLiteral("ファイル： ") + c.diary.path};
     lines << c.diaryFaults;

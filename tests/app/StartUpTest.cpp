@@ -251,7 +251,7 @@ TEST_F(StartUpTest, DamagedDiaryRecordsAreToldKeptAndTodaysPhotoComesBack)
     WriteFileBytes(path(QStringLiteral("DataCabinet/日記.dat")), "\x07\xea\x01");
 
     EXPECT_EQ(startExpectingOneBox(), std::nullopt);
-    EXPECT_TRUE(onlyBoxText().startsWith(QStringLiteral("日記.dat が傷んでいました。"))) << onlyBoxText().toStdString();
+    EXPECT_TRUE(onlyBoxText().startsWith(QStringLiteral("日記.dat が壊れていました。"))) << onlyBoxText().toStdString();
     EXPECT_EQ(ReadFileBytes(path(QStringLiteral("DataCabinet/日記.dat.damaged-20260302"))), QByteArray("\x07\xea\x01"));
     EXPECT_EQ(ReadFileBytes(path(QStringLiteral("DataCabinet/日記.dat"))).size(), 4092 * kDiaryRecordLength);
     EXPECT_EQ(gPhotoRecNo, 1);

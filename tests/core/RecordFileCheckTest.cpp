@@ -189,9 +189,9 @@ TEST_F(RecordFileCheckTest, DamagedDiaryIsKeptAndLaidOutAgainWithThePhotoLinksTa
 
     // Record 7 is the photo file's own damage, told first.
     ASSERT_EQ(boxes->shown().size(), 2u);
-    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が傷んでいます。")));
+    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が壊れています。")));
     const QString text = boxes->shown()[1].text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("日記.dat が傷んでいました。\r  \rファイル： ") + diaryPath()))
+    EXPECT_TRUE(text.startsWith(QStringLiteral("日記.dat が壊れていました。\r  \rファイル： ") + diaryPath()))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("元のファイルは 日記.dat.damaged-20261216 として同じフォルダーに残してあります。")));
     EXPECT_TRUE(text.contains(QStringLiteral("表示期間 2024/01/01 から 2034/12/31 までの形に作り直しました。")));
@@ -290,7 +290,7 @@ TEST_F(RecordFileCheckTest, DamagedPhotoFileIsToldAndKeptButNeverRewritten)
         CheckRecordFilesAtStart(2024);
         ASSERT_EQ(boxes->shown().size(), 1u);
         const QString text = boxes->shown()[0].text;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が傷んでいます。\r  \rファイル： ") +
+        EXPECT_TRUE(text.startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が壊れています。\r  \rファイル： ") +
                                     photoPath()))
             << text.toStdString();
         EXPECT_TRUE(text.contains(
@@ -308,7 +308,7 @@ TEST_F(RecordFileCheckTest, DamagedPhotoFileIsToldAndKeptButNeverRewritten)
     boxes->answer(Msg::OK);
     CheckRecordFilesAtStart(2024);
     ASSERT_EQ(boxes->shown().size(), 1u) << "another damage is told";
-    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が傷んでいます。")));
+    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が壊れています。")));
 }
 
 // A period change from 2022 to 2024 cut off after 1000 records: the days
