@@ -182,8 +182,7 @@ QString BreakAtPhrases(const QString& text, const QFontMetrics& metrics, int wid
     QStringList lines;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const auto broken = breakLine(line, metrics, width);
-        if (!broken) return text;
-        lines << *broken;
+        lines << (broken ? *broken : QStringList{line});
     }
     return lines.join(QLatin1Char('\n'));
 }

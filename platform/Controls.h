@@ -29,8 +29,9 @@ void FitTextToLabel(QLabel* label, double designPoints);
 // The text with a line break wherever it would pass `width`: after a full
 // stop, comma or blank where one fits, else where a run of hiragana ends,
 // else where one kind of word gives way to another (ＮＨＫ|ニュース), so
-// that no word is cut in two. Its own line breaks stay. Unchanged when it
-// fits, or where no such place fits (the label's own wrapping then takes over).
+// that no word is cut in two. Its own line breaks stay. A line that fits, or
+// that has no such place that fits, stays as it is (the label's own wrapping
+// then takes over for it).
 QString BreakAtPhrases(const QString& text, const QFontMetrics& metrics, int width);
 // A word-wrapped label that breaks its lines only between phrases.
 class PhraseWrapLabel : public QLabel {

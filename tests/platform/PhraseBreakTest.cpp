@@ -61,9 +61,15 @@ TEST(PhraseBreak, WordsSeenCutInTheWindowsStayWhole)
          "予定外の出来事には戸惑うこともありますが、\nあなたが積み上げてきたものは簡単には崩れません。"},
         // A quick button's name on its page tab: between the letters and the katakana.
         {"ＮＨＫニュース", "ＮＨＫニュー", "ＮＨＫ\nニュース"},
+        // A line with no place to break (a path) stays; the others still break.
+        {"/home/user/diary/DataCabinet/2024/records_of_the_whole_year.dat\n予定外の出来事には戸惑うこともありますが、簡単には崩れません。",
+         "予定外の出来事には戸惑うこともありますが、簡単には崩",
+         "/home/user/diary/DataCabinet/2024/records_of_the_whole_year.dat\n予定外の出来事には戸惑うこともありますが、\n簡単には崩れません。"},
         // Keywords of the topic palette, apart at their blanks.
         {"外食　久しぶりの人　手料理　疲れた", "外食　久しぶりの人", "外食　\n久しぶりの人　\n手料理　疲れた"},
     };
+    ASSERT_GT(metrics.horizontalAdvance(QStringLiteral("/home/user/diary/DataCabinet/2024/records_of_the_whole_year.dat")),
+              metrics.horizontalAdvance(QString::fromUtf8(cases[2].widthOf)));
     for (const Case& c : cases) {
         const int width = metrics.horizontalAdvance(QString::fromUtf8(c.widthOf));
         EXPECT_EQ(BreakAtPhrases(QString::fromUtf8(c.text), metrics, width).toStdString(), c.shown) << c.widthOf;
