@@ -140,6 +140,12 @@ void MDIForm1::ShowToolbarButtonPressed(int i)
     Picture3[i]->setPicture(form80().Image1(pictureIndex(i, 3)));
 }
 
+void MDIForm1::showSelectedButton()
+{
+    showNormalButtonPictures();
+    if (gSideMenuSelected >= 1 && gSideMenuSelected <= 3) ShowToolbarButtonPressed(gSideMenuSelected);
+}
+
 void MDIForm1::showHelpText(const QString& text)
 {
     Label1->setText(text);
@@ -207,6 +213,9 @@ void MDIForm1::Picture3_Click(int i)
         return;
     }
     offerToSaveSettings();
+    // A settings save reloads, which selects the diary: the clicked button's page comes to the front.
+    gSideMenuSelected = i;
+    showSelectedButton();
     switch (i) {
     case SideMenuDiary:
         ShowWindowMaximised(form1());

@@ -39,6 +39,8 @@ public:
     void Command1_Click();
     void ShowToolbarButtonPressed(int index);
     void showNormalButtonPictures();
+    // The selected button pressed, the others as they normally look.
+    void showSelectedButton();
 
     // Frame geometry in twips (outer size, as the window system places it).
     void setGeometryTwips(int left, int top, int width, int height);

@@ -65,7 +65,11 @@ bool SelectMenuTab(int t)
     }
     switch (t) {
     case PageTabEntryList: showEntryList(); break;
-    case PageTabNumerology: OpenNumerologyWindow(); break;
+    case PageTabNumerology:
+        OpenNumerologyWindow();
+        // Refused for want of a birthday: the diary page stays in front, and its tab selected.
+        if (!IsWindowShown(form71())) SelectMenuTab(PageTabDiary);
+        break;
     case PageTabQuickLink1:
     case PageTabQuickLink2: openWebPage(t - 3); break;
     default: break;

@@ -26,6 +26,8 @@ public:
         const UserInputHold hold;
         SelectMenuTab(PageTabDiary);
         StartApplication();
+        // The diary page is in front again, not the settings the save came from.
+        mdiForm1().showSelectedButton();
     }
     bool reloadAfter(const QString& done) override
     {

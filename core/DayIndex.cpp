@@ -124,7 +124,9 @@ QHash<int, int> readPhotoLinks()
     for (int n = 1; n <= gDiaryRecCount; ++n) {
         ReadRecord(n, r);
         if (r.PhotoRecNo > 32767 || r.PhotoRecNo < -32768)
-            throw FileRoutineError(RoutineError{6, QStringLiteral("オーバーフローしました。")},
+            throw FileRoutineError(RoutineError{6, QStringLiteral("日記.dat に読み込めない写真のつながりが記録されています。"
+                                                                  "\r（写真の記録番号 %1 が範囲を超えています）")
+                                                       .arg(r.PhotoRecNo)},
                                    RecordFilePath(QStringLiteral("日記.dat")));
         if (old.contains(r.Year) && r.Month >= 1 && r.Month <= 12 && r.Day >= 1 && r.Day <= 31)
             links.insert(linkKey(r.Year, r.Month, r.Day), r.PhotoRecNo);

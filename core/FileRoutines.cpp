@@ -185,10 +185,11 @@ bool CopyFileComplete(const QString& source, const QString& destination, Routine
     return written || fail(error, written.failure.code, written.failedPath);
 }
 
-bool CopyFile(const QString& source, const QString& destination)
+bool CopyFile(const QString& source, const QString& destination, const std::function<void()>& beforeTelling)
 {
     RoutineError error;
     if (CopyFileComplete(source, destination, &error)) return true;
+    if (beforeTelling) beforeTelling();
     ShowSubroutineError(QStringLiteral("Sub CopyFile :  2142   "), error);
     return false;
 }

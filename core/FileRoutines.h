@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Paths, folders, files, drives and pictures. Paths use "/"; a folder path
 // these routines produce or expect ends with "/".
 #include <QString>
@@ -52,9 +53,10 @@ bool NameTakenIgnoringCase(const QString& folder, const QString& name);
 // are taken, and after the message "拡張子がありません。" when the name has no ".".
 QString NextNumberedFileName(const QString& folder, const QString& name);
 
-// Copies the file, replacing the destination. On failure the error box shows
-// and the destination is left as it was; the result says whether it worked.
-bool CopyFile(const QString& source, const QString& destination);
+// Copies the file, replacing the destination. On failure the error box shows,
+// after `beforeTelling` has run (a notice of the copy taken away), and the
+// destination is left as it was; the result says whether it worked.
+bool CopyFile(const QString& source, const QString& destination, const std::function<void()>& beforeTelling = {});
 // The same copy without the box, written as every whole file is (the file
 // service's steps): the file reaches its name only when complete and on
 // the disk. Fills `error` on failure.

@@ -74,9 +74,9 @@ void tellDamagedPhotoFile(const RecordFilesCheck& c)
     const QString heading = c.photos.state == RecordFileSnapshot::Missing
                                 ? QStringLiteral("写真の登録データ（添付画像.dat）が見つかりません。")
                             : c.photos.bytes.isEmpty() ? QStringLiteral("写真の登録データ（添付画像.dat）が空になっています。")
-                                                       : QStringLiteral("写真の登録データ（添付画像.dat）が傷んでいます。");
+                                                       : QStringLiteral("写真の登録データ（添付画像.dat）が壊れています。");
     QStringList consequences;
-    if (c.photoRecordsDamaged) consequences << QStringLiteral("傷んだ記録の写真は表示されないことがあります。");
+    if (c.photoRecordsDamaged) consequences << QStringLiteral("壊れた記録の写真は表示されないことがあります。");
     if (c.photoLinksPastTheEnd > 0)
         consequences << QStringLiteral("日記.dat の写真のつながりは消さずに残してあります。添付画像.dat をバックアップから戻すと、その日の写真がまた表示されます。");
     consequences << QStringLiteral("未登録画像の削除は、このファイルが直るまで行いません。");
@@ -208,7 +208,7 @@ QString periodLine(int firstYear)
 void repairDiaryFile(const RecordFilesCheck& c, int firstYear, const Recovery& recovered)
 {
     const bool damaged = c.diaryDamaged();
-    QStringList lines{damaged ? QStringLiteral("日記.dat が傷んでいました。")
+    QStringList lines{damaged ? QStringLiteral("日記.dat が壊れていました。")
                               : QStringLiteral("日記.dat が見つからないか、空になっていました。"),
                       QStringLiteral("ファイル： ") + c.diary.path};
     lines << c.diaryFaults;
@@ -270,10 +270,10 @@ void ForgetToldRecordFileDamage()
 
 void CheckRecordFilesAtStart(int periodStartYear)
 {
-    tellDamagedDatedFile(CheckMemoFile(), QStringLiteral("付箋メモのデータ（付箋メモ.dat）が傷んでいます。"),
-                         QStringLiteral("傷んだ記録のメモは表示されないことがあります。"));
-    tellDamagedDatedFile(CheckAnniversaryFile(), QStringLiteral("家族の記念日のデータ（記念日データ.dat）が傷んでいます。"),
-                         QStringLiteral("傷んだ記録の記念日は表示されないことがあります。"));
+    tellDamagedDatedFile(CheckMemoFile(), QStringLiteral("付箋メモのデータ（付箋メモ.dat）が壊れています。"),
+                         QStringLiteral("壊れた記録のメモは表示されないことがあります。"));
+    tellDamagedDatedFile(CheckAnniversaryFile(), QStringLiteral("家族の記念日のデータ（記念日データ.dat）が壊れています。"),
+                         QStringLiteral("壊れた記録の記念日は表示されないことがあります。"));
     const RecordFilesCheck c = CheckRecordFiles(periodStartYear);
     if (c.photosDamaged() && firstTellingThisRun(c.photos, c.photoFaults)) tellDamagedPhotoFile(c);
     if (c.diary.state == RecordFileSnapshot::Unreadable) return;  // the index build names it

@@ -39,7 +39,11 @@ std::array<Slot, 8>& slotTable()
 Slot& openSlot(int slot)
 {
     if (slot < 1 || slot > 7 || !slotTable()[slot].file)
-        throwRoutineError(52, QStringLiteral("ファイル番号 %1 のファイルが開かれていません。").arg(slot), {});
+        throwRoutineError(52,
+                          QStringLiteral("データのファイルが開かれていないため、読み書きできませんでした。"
+                                         "トワツヅリを起動し直してください。\r（ファイル番号 %1 が開かれていません）")
+                              .arg(slot),
+                          {});
     return slotTable()[slot];
 }
 
@@ -73,7 +77,11 @@ void putInt(QByteArray& out, int offset, int value, int width)
 {
     if (width == 2) {
         if (value < -32768 || value > 32767)
-            throwRoutineError(6, QStringLiteral("オーバーフローしました。(%1)").arg(value), {});
+            throwRoutineError(6,
+                              QStringLiteral("記録の欄に収まらない値のため、データのファイルに書き込めませんでした。"
+                                             "\r（値 %1 が欄の範囲を超えています）")
+                                  .arg(value),
+                              {});
         qToLittleEndian<qint16>(static_cast<qint16>(value), out.data() + offset);
     } else {
         qToLittleEndian<qint32>(value, out.data() + offset);
@@ -198,7 +206,11 @@ void WriteRecordBytes(int slot, int n, const QByteArray& bytes)
     Slot& s = openSlot(slot);
     const qint64 len = s.recordLength;
     if (n < 1 || n > s.size / len + 1)
-        throwRoutineError(63, QStringLiteral("レコード番号 %1 には書き込めません。").arg(n), s.file->fileName());
+        throwRoutineError(63,
+                          QStringLiteral("データのファイルの記録のない位置に書き込もうとしたため、書き込みをやめました。"
+                                         "トワツヅリを起動し直してください。\r（レコード番号 %1 は範囲の外です）")
+                              .arg(n),
+                          s.file->fileName());
     const QByteArray record = sized(bytes, len);
     const qint64 start = (n - 1) * len;
     errno = 0;

@@ -38,7 +38,8 @@ Form71::Form71()
     Frame2 = new QGroupBox(this);
     PlaceTwips(Frame2, 240, 3120, 8520, 2640);
     Label3[1] = lineLabel(Frame2, 240, 240, 8040, 360);
-    Label3[2] = lineLabel(Frame2, 240, 660, 8040, 1860);
+    Label3[2] = new PhraseWrapLabel(Frame2);
+    PlaceTwips(Label3[2], 240, 660, 8040, 1860);
     Label3[2]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label3[2]->setWordWrap(true);
 

@@ -1,5 +1,6 @@
 #include "daytexts/TextTables.h"
 
+#include <QDate>
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
@@ -109,9 +110,12 @@ int DailyThemeSet(int month)
     return month >= 1 && month <= 12 ? (month - 1) % 3 + 1 : 0;
 }
 
-QString DailyTheme(int month, int day)
+QString DailyTheme(int year, int month, int day)
 {
-    return gDailyThemes(DailyThemeSet(month), day);
+    constexpr int kClosingDay = 31;
+    const QDate date(year, month, day);
+    const bool lastDay = date.isValid() && day == date.daysInMonth();
+    return gDailyThemes(DailyThemeSet(month), lastDay ? kClosingDay : day);
 }
 
 QString NumerologyDescription(int number)

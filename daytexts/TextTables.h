@@ -37,6 +37,8 @@ int AdviceIndex(double r);
 // The theme set of a month: 1 for January, April, July, October, 2 and 3
 // for the months after them; 0 (the empty set) for a month outside 1..12.
 int DailyThemeSet(int month);
-QString DailyTheme(int month, int day);
+// The theme of a day. The last day of every month takes the set's day-31
+// text, which speaks of the month's end, also where the month is shorter.
+QString DailyTheme(int year, int month, int day);
 // Lines 2.. of a number's reading joined without a separator.
 QString NumerologyDescription(int number);

@@ -159,8 +159,8 @@ void tellUnreadable(const QString& source, bool tooLarge, const QSize& size)
            Msg::OKOnly | Msg::Exclamation);
 }
 
-// Puts the picture into the slot as the add shows it; false, after saying
-// why, when it cannot be decoded.
+// Puts the picture into the slot as the add shows it; false, after taking
+// the saving notice away and saying why, when it cannot be decoded.
 bool loadSlotForAdd(int slot, const QString& source)
 {
     PictureBox* box = form1().Image1[slot];
@@ -173,6 +173,7 @@ bool loadSlotForAdd(int slot, const QString& source)
     box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     box->setEnabled(true);
     if (picture.isNull()) {
+        form1().Label6->hide();
         tellUnreadable(source, tooLarge, size);
         return false;
     }
@@ -207,16 +208,14 @@ void addPhoto(int slot, const QString& source)
     if (!day.isValid()) return;
     f.Label6->setText(QStringLiteral("写真を保存中です."));
     f.Label6->show();
+    // A refusal takes the notice away before it says why.
     if (!PhotoFileNameAccepted(source)) {
-        MsgBox(unreadableMessage(), Msg::OKOnly);
         f.Label6->hide();
+        MsgBox(unreadableMessage(), Msg::OKOnly);
         return;
     }
     const SlotState before = slotState(slot);
-    if (!loadSlotForAdd(slot, source)) {
-        f.Label6->hide();
-        return;
-    }
+    if (!loadSlotForAdd(slot, source)) return;
     gDayPhotoPaths[slot] = source;
     int s = slot;
     SaveDayPhoto(s, source, day);

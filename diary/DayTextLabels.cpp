@@ -8,6 +8,7 @@
 #include "diary/Form1.h"
 #include "platform/RunningFlag.h"
 #include "platform/Services.h"
+#include "platform/Controls.h"
 #include "platform/Twips.h"
 #include "platform/WidgetEvents.h"
 
@@ -100,7 +101,7 @@ void createMonthMessagePanel(Form1& page)
     page.Picture2->setStretch(false);
     page.Picture2->setPicture(monthMessagePanel());
     page.Picture2->setGeometry(TwipsToPx(3700), TwipsToPx(3180), 418, 152);
-    page.Label12 = new QLabel(page.Picture2);
+    page.Label12 = new PhraseWrapLabel(page.Picture2);
     page.Label12->setGeometry(24, 46, 370, 86);
     page.Label12->setWordWrap(true);
     page.Label12->setTextFormat(Qt::PlainText);

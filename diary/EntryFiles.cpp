@@ -323,7 +323,7 @@ void ShowShownDayTexts()
     const QString family = gAnniversaryText(y, m, d);
     f.Label7->setText(family.isEmpty() ? QStringLiteral("未登録") : family);
     f.Label8->setText(PublicDayName(y, m, d));
-    f.Label4->setText(DailyTheme(m, d));
+    f.Label4->setText(DailyTheme(y, m, d));
     f.Text2->setPlainText(gMonthlyMessages(y, m));
 }
 

@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kRed = 255;
-constexpr int kBlue = 16711680;
 constexpr int kF1 = 112;
 constexpr int kWordLimit = 101;
 
@@ -59,16 +56,14 @@ void CreateToolbarControls(Form1& f)
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
     }
-    const int colours[] = {kBlack, kRed, kBlue};
+    const int colours[] = {kTextBlack, kTextRed, kTextBlue};
     const QString names[] = {QStringLiteral("黒"), QStringLiteral("赤"), QStringLiteral("青")};
     for (int i = 1; i <= 3; ++i) {
         f.Shape5[i]->setParent(f.Frame4);
         f.Command7[i]->setParent(f.Frame4);
         f.Command7[i]->setText(names[i - 1]);
         PlaceTwips(f.Command7[i], 120 + 660 * (i - 1), 1020, 540, 435);
-        f.Command7[i]->setStyleSheet(
-            QStringLiteral("QPushButton { background-color: %1; color: white; }")
-                .arg(ColorFromNumber(colours[i - 1]).name()));
+        SetColourButtonLook(f.Command7[i], colours[i - 1]);
         f.Shape5[i]->setBorderColor(QColor(255, 128, 0));
         f.Shape5[i]->setBorderWidth(2);
         f.Shape5[i]->lower();
@@ -168,6 +163,12 @@ bool IsMailWord(const QString& word)
 }
 
 }  // namespace
+
+void SetColourButtonLook(QPushButton* button, int colour)
+{
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; }")
+                              .arg(ColorFromNumber(colour).name()));
+}
 
 void CreateEntryToolbar(Form1& page)
 {
@@ -287,7 +288,7 @@ void Form1::Command7_Click(int index)
 {
     switch (index) {
     case 1: case 2: case 3:
-        RichTextBox1->setSelColor(index == 1 ? kBlack : index == 2 ? kRed : kBlue);
+        RichTextBox1->setSelColor(index == 1 ? kTextBlack : index == 2 ? kTextRed : kTextBlue);
         ShowColourMarker(index);
         break;
     case 4: RichTextBox1->setSelBold(true); break;
@@ -302,7 +303,7 @@ void Form1::RichTextBox1_Change()
     SetEntryChangeCount(gEntryChangeCount + 1);
     HideWindow(form6());
     const std::optional<int> colour = RichTextBox1->selColor();
-    ShowColourMarker(colour == kBlack ? 1 : colour == kRed ? 2 : 3);
+    ShowColourMarker(colour == kTextBlack ? 1 : colour == kTextRed ? 2 : 3);
 }
 
 void Form1::RichTextBox1_Click()

@@ -4,6 +4,15 @@
 #include <optional>
 
 class Form1;
+class QPushButton;
+
+// The three text colours of the colour buttons of the editor and the topic
+// palette, as the editor stores colours (red in the low byte).
+inline constexpr int kTextBlack = 0;
+inline constexpr int kTextRed = 255;
+inline constexpr int kTextBlue = 16711680;
+// A colour button: its caption in white on the colour it gives.
+void SetColourButtonLook(QPushButton* button, int colour);
 
 // Creates the entry editor's toolbar on the diary page and wires the editor's events.
 void CreateEntryToolbar(Form1& page);

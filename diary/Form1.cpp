@@ -10,6 +10,7 @@
 #include "diary/MemoPanel.h"
 #include "diary/PageFrame.h"
 #include "diary/PageTabStrip.h"
+#include "platform/Controls.h"
 #include "platform/Twips.h"
 #include "platform/WidgetEvents.h"
 
@@ -26,7 +27,7 @@ Form1::Form1()
     for (int i = 1; i <= 5; ++i) {
         Picture1[i] = new PictureBox(Frame1);
         PlaceTwips(Picture1[i], 15 + 1212 * (i - 1), 60, 1200, 600);
-        Label1[i] = new QLabel(Picture1[i]);
+        Label1[i] = new PhraseWrapLabel(Picture1[i]);
         Label1[i]->setGeometry(Picture1[i]->rect());
         Label1[i]->setAlignment(Qt::AlignCenter);
         Label1[i]->setWordWrap(true);
@@ -53,11 +54,11 @@ Form1::Form1()
     PlaceTwips(Text2, 180, 60, 5655, 1260);
     Text2->setFrameShape(QFrame::NoFrame);
     SetBackColor(Text2, QColor(250, 247, 238));
-    Label7 = new QLabel(Frame2);
+    Label7 = new PhraseWrapLabel(Frame2);
     PlaceTwips(Label7, 180, 7020, 5655, 360);
-    Label8 = new QLabel(Frame2);
+    Label8 = new PhraseWrapLabel(Frame2);
     PlaceTwips(Label8, 180, 7410, 5655, 360);
-    Label4 = new QLabel(Frame2);
+    Label4 = new PhraseWrapLabel(Frame2);
     PlaceTwips(Label4, 180, 7800, 5655, 360);
     for (QLabel* l : {Label7, Label8, Label4}) l->setWordWrap(true);
     Text2->setReadOnly(true);

@@ -6,6 +6,7 @@
 #include "core/AppWindows.h"
 #include "core/Messages.h"
 #include "core/TextRoutines.h"
+#include "diary/EntryToolbar.h"
 #include "diary/Form1.h"
 #include "diary/TopicPalette.h"
 #include "platform/WidgetEvents.h"
@@ -14,9 +15,6 @@
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kRed = 255;
-constexpr int kBlue = 16711680;
 constexpr int kEditorLeft = 120;
 constexpr int kEditorTop = 1920;
 
@@ -60,13 +58,12 @@ void Form6::createControls()
 
     colourFrame = new QGroupBox(QStringLiteral("Color Style"), Frame2);
     PlaceTwips(colourFrame, 120, 960, 3300, 840);
-    const int colours[] = {kBlack, kRed, kBlue};
+    const int colours[] = {kTextBlack, kTextRed, kTextBlue};
     const QString names[] = {QStringLiteral("黒"), QStringLiteral("赤"), QStringLiteral("青")};
     for (int i = 0; i <= 2; ++i) {
         Command7[i] = new QPushButton(names[i], colourFrame);
         PlaceTwips(Command7[i], 120 + 630 * i, 330, 570, 375);
-        Command7[i]->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; }")
-                                       .arg(ColorFromNumber(colours[i]).name()));
+        SetColourButtonLook(Command7[i], colours[i]);
     }
     Command7[3] = new QPushButton(QStringLiteral("太字"), colourFrame);
     PlaceTwips(Command7[3], 2040, 330, 1140, 375);
@@ -136,9 +133,9 @@ void Form6::RichTextBox1_Click()
 void Form6::Command7_Click(int index)
 {
     switch (index) {
-    case 0: RichTextBox1->setSelColor(kBlack); break;
-    case 1: RichTextBox1->setSelColor(kRed); break;
-    case 2: RichTextBox1->setSelColor(kBlue); break;
+    case 0: RichTextBox1->setSelColor(kTextBlack); break;
+    case 1: RichTextBox1->setSelColor(kTextRed); break;
+    case 2: RichTextBox1->setSelColor(kTextBlue); break;
     case 3: RichTextBox1->setSelBold(RichTextBox1->selBold() != true); break;
     default: break;
     }

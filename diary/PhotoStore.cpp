@@ -61,18 +61,24 @@ QString shortenToBytes(QString name, int bytes)
     return base + rest;
 }
 
+// A refusal takes the saving notice away before it says why.
+void hideSavingNotice()
+{
+    form1().Label6->hide();
+}
+
 void refuse(int& slot)
 {
     slot = kPhotoRefused;
-    form1().Label6->hide();
+    hideSavingNotice();
 }
 
 void refuseForMissingDiaryRecord(int& slot)
 {
+    refuse(slot);
     MsgBox(ComposeMessage({QStringLiteral("設定されているデータベースに異常があります。"),
                            QStringLiteral("この日付には保存できません。"), QStringLiteral("処理を中止します。")}),
            Msg::OKOnly | Msg::Critical);
-    refuse(slot);
 }
 
 QString yearFolderName(const QDate& day)
@@ -82,6 +88,7 @@ QString yearFolderName(const QDate& day)
 
 void tellNoNameInStore(const QString& source, const QDate& day)
 {
+    hideSavingNotice();
     MsgBox(ComposeMessage({source,
                            QStringLiteral("写真フォルダー %1 に、この写真を保存する名前を付けられません。").arg(yearFolderName(day)),
                            QStringLiteral("同じ名前の写真が多すぎるか、拡張子が長すぎます。"),
@@ -241,15 +248,16 @@ void SaveDayPhoto(int& slot, const QString& source, const QDate& day)
     const QString destination = storeDestination(source, day);
     // A copy that did not arrive must not take the slot's record from the
     // photo it names now.
-    if (destination.isEmpty() || !CopyFile(source, destination)) return refuse(slot);
+    if (destination.isEmpty() || !CopyFile(source, destination, hideSavingNotice)) return refuse(slot);
     const QString stored = StoredPathFromLocal(QString(destination).remove(gPhotoFolder));
     try {
         writeRecords(slot, stored, day);
     } catch (const FileRoutineError& e) {
         CloseSlot(DiarySlot);
         CloseSlot(PhotoSlot);
+        refuse(slot);
         ShowSubroutineError(QStringLiteral("SaveDayPhoto"), e.error);
-        return refuse(slot);
+        return;
     }
     blinkSavedNotice();
 }

@@ -11,6 +11,7 @@
 #include "diary/Form6.h"
 #include "maintenance/Form3.h"
 #include "maintenance/HubSupport.h"
+#include "platform/Controls.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
 
@@ -116,7 +117,7 @@ void CreateFontFrame(Form3& f)
     PlaceTwips(f.List1, 200, 650, 3600, 4500);
     f.List2 = new QListWidget(f.Frame1);
     PlaceTwips(f.List2, 4000, 650, 3600, 2700);
-    f.Label1 = new QLabel(QStringLiteral("NEWS 今日の天気　朝から晴れます。"), f.Frame1);
+    f.Label1 = new PhraseWrapLabel(QStringLiteral("NEWS 今日の天気　朝から晴れます。"), f.Frame1);
     f.Label1->setWordWrap(true);
     PlaceTwips(f.Label1, 4000, 3450, 3600, 900);
     f.Command3 = new QPushButton(QStringLiteral("保存"), f.Frame1);

@@ -185,7 +185,7 @@ QString refusalReason(PhotoStoreSurvey::Outcome outcome)
     case PhotoStoreSurvey::RecordFileMissing: return QStringLiteral("写真の登録データが見つかりません。");
     case PhotoStoreSurvey::RecordFileUnreadable: return QStringLiteral("写真の登録データを読み込めませんでした。");
     case PhotoStoreSurvey::RecordFileEmpty: return QStringLiteral("写真の登録データが空です。");
-    case PhotoStoreSurvey::RecordFileDamaged: return QStringLiteral("写真の登録データが傷んでいて、全部を正しく読めません。");
+    case PhotoStoreSurvey::RecordFileDamaged: return QStringLiteral("写真の登録データが壊れていて、全部を正しく読めません。");
     case PhotoStoreSurvey::NoRecordReachesAFile:
         return QStringLiteral("写真の登録データが、写真フォルダーのどの画像とも一致しませんでした。");
     case PhotoStoreSurvey::Ready: break;

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <optional>
 
 #include "platform/Twips.h"
 
@@ -115,23 +116,63 @@ bool isHiragana(QChar c)
     return c.unicode() >= 0x3041 && c.unicode() <= 0x309F;
 }
 
+bool isKatakana(QChar c)
+{
+    return c.unicode() >= 0x30A1 && c.unicode() <= 0x30FA;
+}
+
+bool isKanji(QChar c)
+{
+    return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF;
+}
+
+// Letters and digits, half-width or full-width, as in ＮＨＫ or 2024.
+bool isLatinOrDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (c.isLetterOrNumber() && u < 0x3000) || (u >= 0xFF10 && u <= 0xFF5A && c.isLetterOrNumber());
+}
+
 bool startsWord(QChar c)
 {
     const char16_t u = c.unicode();
-    const bool kanji = u >= 0x4E00 && u <= 0x9FFF;
-    const bool katakana = u >= 0x30A1 && u <= 0x30FA;
-    return kanji || katakana || (c.isLetterOrNumber() && u < 0x3000) || u == 0x300C || u == 0xFF08;
+    return isKanji(c) || isKatakana(c) || isLatinOrDigit(c) || u == 0x300C || u == 0xFF08;
 }
 
-// The longest start of `text` that fits, ending at a phrase's end; 0 when none.
-qsizetype phraseBreak(const QString& text, const QFontMetrics& metrics, int width)
+// Where one kind of word gives way to another: ＮＨＫ|ニュース, ニュース|速報.
+bool kindChanges(QChar before, QChar after)
 {
-    qsizetype atMark = 0, atWord = 0;
-    for (qsizetype i = 1; i < text.size() && metrics.horizontalAdvance(text.left(i)) <= width; ++i) {
-        if (endsPhrase(text[i - 1])) atMark = i;
-        else if (isHiragana(text[i - 1]) && startsWord(text[i])) atWord = i;
+    const auto kind = [](QChar c) { return isLatinOrDigit(c) ? 1 : isKatakana(c) ? 2 : isKanji(c) ? 3 : 0; };
+    return kind(before) != 0 && kind(after) != 0 && kind(before) != kind(after);
+}
+
+// The longest start of `line` that fits, ending at a phrase's end; 0 when
+// none. A mark ends a phrase best, then the end of a run of hiragana, then
+// the change from one kind of word to another.
+qsizetype phraseBreak(const QString& line, const QFontMetrics& metrics, int width)
+{
+    qsizetype atMark = 0, atWord = 0, atKind = 0;
+    for (qsizetype i = 1; i < line.size() && metrics.horizontalAdvance(line.left(i)) <= width; ++i) {
+        if (endsPhrase(line[i - 1])) atMark = i;
+        else if (isHiragana(line[i - 1]) && startsWord(line[i])) atWord = i;
+        else if (kindChanges(line[i - 1], line[i])) atKind = i;
     }
-    return atMark ? atMark : atWord;
+    return atMark ? atMark : atWord ? atWord : atKind;
+}
+
+// One line of the text broken into lines that fit; empty where it cannot be.
+std::optional<QStringList> breakLine(const QString& line, const QFontMetrics& metrics, int width)
+{
+    QStringList lines;
+    QString rest = line;
+    while (metrics.horizontalAdvance(rest) > width) {
+        const qsizetype at = phraseBreak(rest, metrics, width);
+        if (at == 0) return std::nullopt;
+        lines << rest.left(at);
+        rest = rest.mid(at);
+    }
+    lines << rest;
+    return lines;
 }
 
 }  // namespace
@@ -139,27 +180,30 @@ qsizetype phraseBreak(const QString& text, const QFontMetrics& metrics, int widt
 QString BreakAtPhrases(const QString& text, const QFontMetrics& metrics, int width)
 {
     QStringList lines;
-    QString rest = text;
-    while (metrics.horizontalAdvance(rest) > width) {
-        const qsizetype at = phraseBreak(rest, metrics, width);
-        if (at == 0) return text;
-        lines << rest.left(at);
-        rest = rest.mid(at);
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const auto broken = breakLine(line, metrics, width);
+        lines << (broken ? *broken : QStringList{line});
     }
-    if (lines.isEmpty()) return text;
-    lines << rest;
     return lines.join(QLatin1Char('\n'));
 }
 
-void PhraseWrapLabel::paintEvent(QPaintEvent* event)
+QString PhraseWrapLabel::shownText() const
 {
     const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     const QString shown = BreakAtPhrases(text(), fontMetrics(), box.width());
     const int flags = int(alignment()) | Qt::TextWordWrap;
-    if (shown == text() || fontMetrics().boundingRect(box, flags, shown).height() > box.height())
-        return QLabel::paintEvent(event);
+    if (fontMetrics().boundingRect(box, flags, shown).height() > box.height()) return text();
+    return shown;
+}
+
+void PhraseWrapLabel::paintEvent(QPaintEvent* event)
+{
+    const QString shown = shownText();
+    if (shown == text()) return QLabel::paintEvent(event);
     QPainter p(this);
-    style()->drawItemText(&p, box, flags, palette(), isEnabled(), shown, foregroundRole());
+    const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    style()->drawItemText(&p, box, int(alignment()) | Qt::TextWordWrap, palette(), isEnabled(), shown,
+                          foregroundRole());
 }
 
 void FitTextToLabel(QLabel* label, double designPoints)

@@ -27,14 +27,19 @@ QFont FontFittingText(QFont font, const QString& text, const QSize& box, bool wr
 // its text shows whole.
 void FitTextToLabel(QLabel* label, double designPoints);
 // The text with a line break wherever it would pass `width`: after a full
-// stop, comma or blank where one fits, else where a run of hiragana ends, so
-// that no word is cut in two. Unchanged when it fits, or where no such place
-// fits (the label's own wrapping then takes over).
+// stop, comma or blank where one fits, else where a run of hiragana ends,
+// else where one kind of word gives way to another (ＮＨＫ|ニュース), so
+// that no word is cut in two. Its own line breaks stay. A line that fits, or
+// that has no such place that fits, stays as it is (the label's own wrapping
+// then takes over for it).
 QString BreakAtPhrases(const QString& text, const QFontMetrics& metrics, int width);
 // A word-wrapped label that breaks its lines only between phrases.
 class PhraseWrapLabel : public QLabel {
 public:
     using QLabel::QLabel;
+    // The text as the label draws it, with the line breaks it puts in;
+    // the text itself where the label's own wrapping draws it.
+    QString shownText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

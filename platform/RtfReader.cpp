@@ -21,6 +21,14 @@ namespace {
 
 constexpr int kMaxDepth = 1000;
 
+// What the user learns of a file that breaks the format: that it is
+// damaged, with the place where reading stopped as a second line.
+RtfResult damagedFile(const QString& detail)
+{
+    return RtfResult::failure(QStringLiteral("ファイルの中身が壊れているため、読み込めません。\r（") + detail +
+                              QStringLiteral("）"));
+}
+
 enum class Destination { Text, FontTable, ColourTable, Skip };
 
 struct GroupState {
@@ -259,7 +267,8 @@ RtfResult RtfParser::parse()
 RtfResult RtfParser::groupOpen()
 {
     flushBytes();
-    if (int(stack_.size()) >= kMaxDepth) return RtfResult::failure(QStringLiteral("書式の入れ子が深すぎて読み込めません。"));
+    if (int(stack_.size()) >= kMaxDepth) return RtfResult::failure(
+            QStringLiteral("書式の重なりが複雑すぎるため、読み込めません。\r（書式の入れ子が %1 段を超えています）").arg(kMaxDepth));
     skip_ = 0;
     ignorableNext_ = false;
     stack_.push_back(stack_.empty() ? GroupState{} : stack_.back());
@@ -270,7 +279,7 @@ RtfResult RtfParser::groupClose()
 {
     flushBytes();
     skip_ = 0;
-    if (stack_.empty()) return RtfResult::failure(QStringLiteral("書式の括弧の対応が合っていません。"));
+    if (stack_.empty()) return damagedFile(QStringLiteral("書式の括弧の対応が合っていません"));
     if (state().destination == Destination::FontTable && fontEntry_ >= 0) {
         // A font entry whose name lacks the closing ";".
         if (!nameText_.trimmed().isEmpty()) fonts_[fontEntry_].name = nameText_.trimmed();
@@ -288,7 +297,7 @@ RtfResult RtfParser::groupClose()
 RtfResult RtfParser::controlWord()
 {
     if (pos_ >= in_.size()) return RtfResult::failure(QStringLiteral("ファイルが書式の指定の途中で切れています。"));
-    if (stack_.empty()) return RtfResult::failure(QStringLiteral("文書の外に書式の指定があります。"));
+    if (stack_.empty()) return damagedFile(QStringLiteral("文書の外に書式の指定があります"));
     const char first = in_[pos_];
     if (!std::isalpha(uchar(first))) {
         ++pos_;
@@ -311,7 +320,7 @@ RtfResult RtfParser::controlWord()
     const int param = static_cast<int>(negative ? -value : value);
     if (name == "bin") {
         // Binary data of a picture: its length is given, its bytes are skipped.
-        if (param < 0 || param > in_.size() - pos_) return RtfResult::failure(QStringLiteral("埋め込まれたデータがファイルの終わりを越えています。"));
+        if (param < 0 || param > in_.size() - pos_) return damagedFile(QStringLiteral("埋め込まれたデータがファイルの終わりを越えています"));
         pos_ += param;
         return {};
     }
@@ -325,7 +334,7 @@ RtfResult RtfParser::controlSymbol(char c)
     case '\'': {
         if (pos_ + 2 > in_.size()) return RtfResult::failure(QStringLiteral("ファイルが文字の指定の途中で切れています。"));
         const int high = HexDigit(in_[pos_]), low = HexDigit(in_[pos_ + 1]);
-        if (high < 0 || low < 0) return RtfResult::failure(QStringLiteral("文字の指定が正しくありません。"));
+        if (high < 0 || low < 0) return damagedFile(QStringLiteral("文字の指定が正しくありません"));
         pos_ += 2;
         textByte(char(high * 16 + low), true);
         return {};

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLockFile>
 #include <QSysInfo>
 #include <QMessageBox>
@@ -27,12 +28,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/Controls.h"
+
 namespace {
 
 class RealClock : public ClockService {
 public:
     QDateTime now() override { return QDateTime::currentDateTime(); }
 };
+
+// The widest line a box shows without wrapping it itself: the box turns on
+// its own wrap, which cuts Japanese anywhere, past about 500 pixels with its icon.
+constexpr int kMessageLineWidthPx = 380;
 
 class RealMessageBox : public MessageBoxService {
 public:
@@ -41,6 +48,11 @@ public:
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(r.title);
         box.setText(r.text);
+        // A line too long for the box breaks between phrases.
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const QFontMetrics metrics = label ? label->fontMetrics() : box.fontMetrics();
+        box.setText(BreakAtPhrases(QString(r.text).replace(QLatin1Char('\r'), QLatin1Char('\n')), metrics,
+                                   kMessageLineWidthPx));
         switch (r.style & 0x70) {
         case Msg::Critical: box.setIcon(QMessageBox::Critical); break;
         case Msg::Question: box.setIcon(QMessageBox::Question); break;

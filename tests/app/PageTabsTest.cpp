@@ -6,6 +6,7 @@
 #include "app/PageTabs.h"
 #include "core/AppWindows.h"
 #include "core/Form72.h"
+#include "core/Messages.h"
 #include "core/SharedState.h"
 #include "daytexts/Form71.h"
 #include "diary/Form1.h"
@@ -87,6 +88,46 @@ TEST_F(PageTabsTest, WebTabsOpenOnlyWebAddressesWholeAndReturnToTabOne)
             ASSERT_EQ(shell->opened.size(), 1u);
             EXPECT_EQ(shell->opened[0].toString(QUrl::FullyEncoded), c.opened);
         }
+    }
+}
+
+// The window that is in front and the tab that looks selected are one: the
+// numerology tab clicked without a birthday leaves the diary page in front.
+TEST_F(PageTabsTest, TheNumerologyTabRefusedForWantOfABirthdayLeavesTheDiaryTabSelected)
+{
+    Form1& f = form1();
+    ShowWindowMaximised(f);
+    gSettingValues[17].clear();
+    boxes->answer(Msg::OK);
+    ClickAt(f.Label1[PageTabNumerology]);
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("ユーザーの誕生日が入力されていないので")));
+    EXPECT_FALSE(IsWindowShown(form71()));
+    EXPECT_EQ(gCurrentPage, PageTabDiary);
+    for (int t = 1; t <= 5; ++t) {
+        EXPECT_EQ(backOf(f.Picture1[t]), t == PageTabDiary ? QColor(169, 28, 8) : QColor(208, 208, 208)) << t;
+        EXPECT_EQ(f.Label1[t]->font().bold(), t == PageTabDiary) << t;
+    }
+}
+
+// A quick button's name too long for its tab breaks between its words.
+TEST_F(PageTabsTest, AQuickButtonsNameBreaksBetweenWordsOnItsTab)
+{
+    Form1& f = form1();
+    ShowWindowMaximised(f);
+    const struct {
+        QString name;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("ＮＨＫニュース"), QStringLiteral("ＮＨＫ\nニュース")},
+        {QStringLiteral("今日の天気予報"), QStringLiteral("今日の\n天気予報")},
+    };
+    for (const auto& c : cases) {
+        auto* tab = dynamic_cast<PhraseWrapLabel*>(f.Label1[4]);
+        ASSERT_NE(tab, nullptr);
+        tab->setText(c.name);
+        ASSERT_GT(tab->fontMetrics().horizontalAdvance(c.name), tab->contentsRect().width()) << "fits on one line";
+        EXPECT_EQ(tab->shownText(), c.shown);
     }
 }
 

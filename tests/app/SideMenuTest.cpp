@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "app/MDIForm1.h"
+#include "app/StartUp.h"
 #include "core/AppWindows.h"
 #include "core/Form70.h"
 #include "core/Form80.h"
+#include "core/Messages.h"
 #include "core/SettingsTable.h"
 #include "core/SharedState.h"
 #include "diary/Form1.h"
@@ -132,6 +134,34 @@ TEST_F(SideMenuTest, SavedSettingsAreConfirmed)
     EXPECT_EQ(boxes->shown()[2].text, QStringLiteral("ユーザー設定のデータを保存しました。\r  \r"));
     EXPECT_EQ(boxes->shown()[2].style, Msg::OKOnly | Msg::Information);
     EXPECT_TRUE(IsWindowShown(form3()));
+    // The reload selected the diary; the hub clicked for is in front, and its button alone looks so.
+    EXPECT_EQ(gSideMenuSelected, SideMenuSettings);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(pictureOf(i), stored(10 * i + (i == SideMenuSettings ? 103 : 101))) << i;
+}
+
+// The settings' own save button brings the diary page back: its side-menu
+// button and page tab are then the only ones that look selected.
+TEST_F(SideMenuTest, AfterASettingsSaveOnlyTheDiarysButtonAndTabLookSelected)
+{
+    clock->set(QDateTime(QDate(2024, 5, 15), QTime(9, 0)));
+    StartApplication();
+    gSettingValues[17] = QStringLiteral("1990/07/24");
+    MDIForm1& frame = mdiForm1();
+    ClickAt(frame.Picture3[SideMenuSettings]);
+    ASSERT_TRUE(IsWindowShown(form3()));
+    ClickAt(form3().Command11);
+    ASSERT_TRUE(IsWindowShown(form70()));
+    boxes->answer(Msg::Yes);  // the save's question
+    ClickAt(form70().Command4);
+    ASSERT_TRUE(IsWindowShown(form1()));
+    EXPECT_FALSE(IsWindowShown(form3()));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(pictureOf(i), stored(10 * i + (i == SideMenuDiary ? 103 : 101))) << i;
+    Form1& page = form1();
+    for (int t = 1; t <= 5; ++t)
+        EXPECT_EQ(page.Picture1[t]->palette().color(QPalette::Window),
+                  t == PageTabDiary ? QColor(169, 28, 8) : QColor(208, 208, 208))
+            << t;
 }
 
 TEST_F(SideMenuTest, CopyButtonCopiesTheHelpLineAsShownTwoSecondsLater)

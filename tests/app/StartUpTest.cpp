@@ -285,7 +285,7 @@ TEST_F(StartUpTest, DamagedDiaryRecordsAreToldKeptAndTodaysPhotoComesBack)
     WriteFileBytes(path(QStringLiteral("DataCabinet/日記.dat")), "\x07\xea\x01");
 
     EXPECT_EQ(startExpectingOneBox(), std::nullopt);
-    EXPECT_TRUE(onlyBoxText().startsWith(QStringLiteral("日記.dat が傷んでいました。"))) << onlyBoxText().toStdString();
+    EXPECT_TRUE(onlyBoxText().startsWith(QStringLiteral("日記.dat が壊れていました。"))) << onlyBoxText().toStdString();
     EXPECT_EQ(ReadFileBytes(path(QStringLiteral("DataCabinet/日記.dat.damaged-20260302"))), QByteArray("\x07\xea\x01"));
     EXPECT_EQ(ReadFileBytes(path(QStringLiteral("DataCabinet/日記.dat"))).size(), 4092 * kDiaryRecordLength);
     EXPECT_EQ(gPhotoRecNo, 1);
@@ -364,7 +364,7 @@ TEST_F(StartUpDataTest, DaySharingTodaysPhotoRecordIsToldAndLosesTheLink)
     WriteFileBytes(data(QStringLiteral("添付画像.dat")), todaysPhotoRecord());
 
     EXPECT_EQ(startExpectingOneBox(), std::nullopt);
-    EXPECT_TRUE(onlyBoxText().startsWith(QStringLiteral("日記.dat が傷んでいました。"))) << onlyBoxText().toStdString();
+    EXPECT_TRUE(onlyBoxText().startsWith(QStringLiteral("日記.dat が壊れていました。"))) << onlyBoxText().toStdString();
     EXPECT_TRUE(onlyBoxText().contains(QStringLiteral("記録 41（2026/02/10）が、記録 64（2026/03/02）と同じ写真の記録 1 を指しています")))
         << onlyBoxText().toStdString();
     EXPECT_EQ(ReadFileBytes(data(QStringLiteral("日記.dat.damaged-20260302"))), shared);
@@ -389,8 +389,8 @@ TEST_F(StartUpDataTest, DamagedMemoAndAnniversaryFilesAreToldAndTheirWholeRecord
     EXPECT_EQ(MDIForm1_MDIForm_Load(), std::nullopt);
 
     ASSERT_EQ(boxes->shown().size(), 2u);
-    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("付箋メモのデータ（付箋メモ.dat）が傷んでいます。")));
-    EXPECT_TRUE(boxes->shown()[1].text.startsWith(QStringLiteral("家族の記念日のデータ（記念日データ.dat）が傷んでいます。")));
+    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("付箋メモのデータ（付箋メモ.dat）が壊れています。")));
+    EXPECT_TRUE(boxes->shown()[1].text.startsWith(QStringLiteral("家族の記念日のデータ（記念日データ.dat）が壊れています。")));
     EXPECT_EQ(ReadFileBytes(data(QStringLiteral("付箋メモ.dat"))), memos);
     EXPECT_EQ(ReadFileBytes(data(QStringLiteral("付箋メモ.dat.damaged-20260302"))), memos);
     EXPECT_EQ(ReadFileBytes(data(QStringLiteral("記念日データ.dat"))), anniversaries);

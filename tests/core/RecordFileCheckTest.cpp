@@ -212,9 +212,9 @@ TEST_F(RecordFileCheckTest, DamagedDiaryIsKeptAndLaidOutAgainWithThePhotoLinksTa
 
     // Record 7 is the photo file's own damage, told first.
     ASSERT_EQ(boxes->shown().size(), 2u);
-    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が傷んでいます。")));
+    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が壊れています。")));
     const QString text = boxes->shown()[1].text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("日記.dat が傷んでいました。\r  \rファイル： ") + diaryPath()))
+    EXPECT_TRUE(text.startsWith(QStringLiteral("日記.dat が壊れていました。\r  \rファイル： ") + diaryPath()))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("元のファイルは 日記.dat.damaged-20261216 として同じフォルダーに残してあります。")));
     EXPECT_TRUE(text.contains(QStringLiteral("表示期間 2024/01/01 から 2034/12/31 までの形に作り直しました。")));
@@ -339,7 +339,7 @@ TEST_F(RecordFileCheckTest, DamagedPhotoFileIsToldAndKeptButNeverRewritten)
         CheckRecordFilesAtStart(2024);
         ASSERT_EQ(boxes->shown().size(), 1u);
         const QString text = boxes->shown()[0].text;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が傷んでいます。\r  \rファイル： ") +
+        EXPECT_TRUE(text.startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が壊れています。\r  \rファイル： ") +
                                     photoPath()))
             << text.toStdString();
         EXPECT_TRUE(text.contains(
@@ -357,7 +357,7 @@ TEST_F(RecordFileCheckTest, DamagedPhotoFileIsToldAndKeptButNeverRewritten)
     boxes->answer(Msg::OK);
     CheckRecordFilesAtStart(2024);
     ASSERT_EQ(boxes->shown().size(), 1u) << "another damage is told";
-    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が傷んでいます。")));
+    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が壊れています。")));
 }
 
 // A period change from 2022 to 2024 cut off after 1000 records: the days
@@ -403,7 +403,7 @@ TEST_F(RecordFileCheckTest, PhotoFileLackingLinkedRecordsIsToldAndTheDiaryLeftAs
 {
     const QByteArray diary = layout(2024, {{k20240515, 1}, {k20341231, 2}});
     const QByteArray photos = twoPhotoRecords();
-    const QString damaged = QStringLiteral("写真の登録データ（添付画像.dat）が傷んでいます。");
+    const QString damaged = QStringLiteral("写真の登録データ（添付画像.dat）が壊れています。");
     const QString firstLost = QStringLiteral(
         "日記.dat の記録 139（2024/05/15）が指す写真の記録 1 が、このファイルにありません（このファイルの記録は 0 件です）。");
     struct Case {
@@ -441,7 +441,7 @@ TEST_F(RecordFileCheckTest, PhotoFileLackingLinkedRecordsIsToldAndTheDiaryLeftAs
                                                  "をバックアップから戻すと、その日の写真がまた表示されます。")))
             << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("日記.dat が"))) << text.toStdString();
-        EXPECT_EQ(text.contains(QStringLiteral("傷んだ記録の写真は表示されないことがあります。")), c.partialRecord);
+        EXPECT_EQ(text.contains(QStringLiteral("壊れた記録の写真は表示されないことがあります。")), c.partialRecord);
         EXPECT_EQ(ReadFileBytes(diaryPath()), diary);
         EXPECT_EQ(QFile::exists(photoPath()), c.photos.has_value());
         if (c.photos) {
@@ -471,9 +471,9 @@ TEST_F(RecordFileCheckTest, RepairOfADamagedDiaryKeepsTheLinksToRecordsThePhotoF
     writeFiles(damaged, photos);
     const QStringList told = toldAtStart(2);
     ASSERT_EQ(told.size(), 2);
-    EXPECT_TRUE(told[0].startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が傷んでいます。")));
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が壊れています。")));
     const QString& text = told[1];
-    EXPECT_TRUE(text.startsWith(QStringLiteral("日記.dat が傷んでいました。"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("日記.dat が壊れていました。"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("写真のある 2 日分は、添付画像.dat の記録から写真のつながりを戻しました。")));
     EXPECT_TRUE(text.contains(QStringLiteral("そのうち 1 日分は、添付画像.dat にない記録を指すつながりをそのまま残しました。")))
         << text.toStdString();
@@ -507,7 +507,7 @@ TEST_F(RecordFileCheckTest, TwoDaysLinkingOnePhotoRecordAreToldAndTheDayItNamesK
         const QStringList told = toldAtStart(1);
         ASSERT_EQ(told.size(), 1);
         const QString& text = told[0];
-        EXPECT_TRUE(text.startsWith(QStringLiteral("日記.dat が傷んでいました。\r  \rファイル： ") + diaryPath()))
+        EXPECT_TRUE(text.startsWith(QStringLiteral("日記.dat が壊れていました。\r  \rファイル： ") + diaryPath()))
             << text.toStdString();
         EXPECT_TRUE(text.contains(c.fault)) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("写真のある 2 日分")));
@@ -544,8 +544,8 @@ TEST_F(RecordFileCheckTest, DamagedMemoAndAnniversaryFilesAreToldAndKeptButNever
                              memoRecord(2024, 5, 16, QStringLiteral("郵便局\r\nへ行く"));
     const QByteArray anniversaries = anniversaryRecord(QStringLiteral("花子"), QStringLiteral("誕生日"), 1950, 5, 15) +
                                      anniversaryRecord(QString(), QString(), 2024, 1, 0);
-    const QString memoHeading = QStringLiteral("付箋メモのデータ（付箋メモ.dat）が傷んでいます。");
-    const QString anniversaryHeading = QStringLiteral("家族の記念日のデータ（記念日データ.dat）が傷んでいます。");
+    const QString memoHeading = QStringLiteral("付箋メモのデータ（付箋メモ.dat）が壊れています。");
+    const QString anniversaryHeading = QStringLiteral("家族の記念日のデータ（記念日データ.dat）が壊れています。");
     const QString randomRecord = QStringLiteral("記録 1 に、日付になっていない日付か、文字として読めないバイトがあります。");
     struct Case {
         const char* name;

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "app/MDIForm1.h"
 #include "core/AppWindows.h"
@@ -10,6 +11,7 @@
 #include "daytexts/Numerology.h"
 #include "daytexts/TextTables.h"
 #include "diary/Form1.h"
+#include "platform/Controls.h"
 #include "tests/support/PointerInput.h"
 #include "tests/support/ShellRequestsDouble.h"
 #include "tests/support/TestDoubles.h"
@@ -106,6 +108,38 @@ TEST_F(NumerologyWindowTest, TypesTheComputationThenTheReadingOfTheNumber)
     EXPECT_EQ(sentences.join(QString()), NumerologyDescription(11));
     // 0.05 s for each character of the typed lines.
     EXPECT_EQ(waits->waitedMs(), 50 * (8 + 18 + 6));
+}
+
+// Every reading as the window draws it: a sentence too long for the label
+// breaks after a comma or where a run of hiragana ends, never inside a word
+// (崩れません stays whole).
+TEST_F(NumerologyWindowTest, ReadingsBreakTheirLinesBetweenPhrases)
+{
+    std::map<int, QDate> birthdays;
+    for (QDate d(1990, 1, 1); birthdays.size() < 12; d = d.addDays(1)) birthdays.emplace(ComputeNumerology(d).number, d);
+    const QString marks = S("。、");
+    bool brokeASentence = false;
+    for (const auto& [number, birthday] : birthdays) {
+        gSettingValues[17] = birthday.toString(QStringLiteral("yyyy/MM/dd"));
+        OpenNumerologyWindow();
+        auto* label = dynamic_cast<PhraseWrapLabel*>(w().Label3[2]);
+        ASSERT_NE(label, nullptr);
+        const QStringList lines = label->shownText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.join(QString()), NumerologyDescription(number)) << number;
+        brokeASentence = brokeASentence || lines.size() > label->text().count(QLatin1Char('\n'));
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            const QChar last = lines[i].back(), next = lines[i + 1].front();
+            const bool afterMark = marks.contains(last);
+            const bool afterHiragana = last.unicode() >= 0x3041 && last.unicode() <= 0x309F &&
+                                       !(next.unicode() >= 0x3041 && next.unicode() <= 0x309F);
+            EXPECT_TRUE(afterMark || afterHiragana) << number << ": " << lines[i].toStdString() << " / "
+                                                    << lines[i + 1].toStdString();
+        }
+        if (number == 4) {
+            EXPECT_TRUE(label->shownText().contains(S("崩れません。"))) << label->shownText().toStdString();
+        }
+    }
+    EXPECT_TRUE(brokeASentence) << "no reading is longer than its label: nothing was checked";
 }
 
 TEST_F(NumerologyWindowTest, NoBirthdayHidesTheWindowAndSaysWhereToEnterIt)

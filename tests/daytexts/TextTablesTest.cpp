@@ -1,6 +1,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -214,7 +215,7 @@ TEST(TextTables, MessageAndThemeOfOneDayDoNotEchoEachOther)
     for (int year = 2025; year <= 2035; ++year)
         for (int month = 1; month <= 12; ++month)
             for (int day = 1; day <= QDate(year, month, 1).daysInMonth(); ++day) {
-                const QString message = gMonthlyMessages(year, month), theme = DailyTheme(month, day);
+                const QString message = gMonthlyMessages(year, month), theme = DailyTheme(year, month, day);
                 EXPECT_LT(longestSharedRun(message, theme), 7)
                     << year << "/" << month << "/" << day << ": " << message.toStdString() << " / "
                     << theme.toStdString();
@@ -249,7 +250,8 @@ TEST(TextTables, LookupsOutsideATableGiveAnEmptyText)
     for (const auto& [year, month] : messageCases)
         EXPECT_TRUE(gMonthlyMessages(year, month).isEmpty()) << year << "/" << month;
     const std::pair<int, int> themeCases[] = {{0, 5}, {13, 5}, {-2, 5}, {5, 0}, {5, 32}, {5, -1}};
-    for (const auto& [month, day] : themeCases) EXPECT_TRUE(DailyTheme(month, day).isEmpty()) << month << "/" << day;
+    for (const auto& [month, day] : themeCases)
+        EXPECT_TRUE(DailyTheme(2030, month, day).isEmpty()) << month << "/" << day;
     const std::pair<int, int> numerologyCases[] = {{-1, 1}, {34, 1}, {1, 6}, {1, -1}};
     for (const auto& [n, line] : numerologyCases) EXPECT_TRUE(gNumerologyTexts(n, line).isEmpty()) << n << "," << line;
     EXPECT_TRUE(gAdviceTexts[11].isEmpty());
@@ -277,13 +279,36 @@ TEST(TextTables, MonthsShareTheirThemeSetByPlaceInTheQuarter)
     for (int month = 0; month <= 12; ++month) {
         EXPECT_EQ(DailyThemeSet(month), expectedSet[month]) << month;
         if (month >= 1) {
-            EXPECT_EQ(DailyTheme(month, 17), gDailyThemes(expectedSet[month], 17)) << month;
+            EXPECT_EQ(DailyTheme(2030, month, 17), gDailyThemes(expectedSet[month], 17)) << month;
         }
     }
     EXPECT_EQ(DailyThemeSet(13), 0);
-    EXPECT_EQ(DailyTheme(5, 11).toStdString(), "友人と外食してみよう");
-    EXPECT_EQ(DailyTheme(12, 31).toStdString(), "最高を追い求めてみよう");
-    EXPECT_EQ(DailyTheme(10, 1).toStdString(), "明日の 「目標」 を考えよう");
+    EXPECT_EQ(DailyTheme(2030, 5, 11).toStdString(), "友人と外食してみよう");
+    EXPECT_EQ(DailyTheme(2030, 12, 31).toStdString(), "最高を追い求めてみよう");
+    EXPECT_EQ(DailyTheme(2030, 10, 1).toStdString(), "明日の 「目標」 を考えよう");
+}
+
+// A text about the month's end shows on the month's last day, whatever its
+// length (a leap February too), and on no other day.
+TEST(TextTables, EveryMonthEndsWithItsSetsClosingThemeAndNoOtherDaySpeaksOfTheEnd)
+{
+    loadTables();
+    const QStringList aboutTheMonth = {S("今月"), S("来月"), S("月末")};
+    auto speaksOfTheMonth = [&](const QString& text) {
+        return std::any_of(aboutTheMonth.begin(), aboutTheMonth.end(), [&](const QString& w) { return text.contains(w); });
+    };
+    for (int year : {2023, 2024}) {
+        for (int month = 1; month <= 12; ++month) {
+            const int last = QDate(year, month, 1).daysInMonth();
+            const int set = DailyThemeSet(month);
+            EXPECT_EQ(DailyTheme(year, month, last), gDailyThemes(set, 31)) << year << "/" << month;
+            for (int day = 1; day < last; ++day)
+                EXPECT_FALSE(speaksOfTheMonth(DailyTheme(year, month, day)))
+                    << year << "/" << month << "/" << day << ": " << DailyTheme(year, month, day).toStdString();
+        }
+    }
+    // Set 3's closing text is the fixed one checked above; the others say it is the month's end.
+    for (int set : {1, 2}) EXPECT_TRUE(speaksOfTheMonth(gDailyThemes(set, 31))) << set;
 }
 
 TEST(TextTables, AdviceDrawGivesOnlyFilledTexts)

@@ -1,4 +1,6 @@
+#include <QAbstractItemView>
 #include <QFocusEvent>
+#include <QFontInfo>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -8,6 +10,8 @@
 #include "diary/EntryToolbar.h"
 #include "diary/Form6.h"
 #include "tests/diary/EntryTestFixture.h"
+#include "tests/support/KeyboardInput.h"
+#include "tests/support/PointerInput.h"
 
 class EntryToolbarTest : public EntryTest {
 protected:
@@ -104,6 +108,50 @@ TEST_F(EntryToolbarTest, FontAndSizeBoxesSetTheSelection)
     page->Combo2->setCurrentIndex(2);
     page->Combo2_Click();
     EXPECT_EQ(editor->selFontSize(), 18.0);
+}
+
+// Chosen from the opened list with the pointer, with nothing selected: the
+// text typed next carries the face, also when a click into the editor puts
+// the caret back where it was (below the text: at its end), and the face
+// drawn is the installed font the Windows name stands for (a mincho for 明朝,
+// a gothic for ゴシック).
+TEST_F(EntryToolbarTest, AFaceChosenWithNothingSelectedIsTheFaceOfTheTextTypedNext)
+{
+    struct Case {
+        const char* name;
+        const char* drawn;
+        bool clickBelowTheText;
+    } cases[] = {
+        {"ＭＳ Ｐ明朝", "Noto Serif CJK JP", false},
+        {"ＭＳ Ｐゴシック", "Noto Sans CJK JP", false},
+        {"ＭＳ Ｐ明朝", "Noto Serif CJK JP", true},
+        {"ＭＳ Ｐゴシック", "Noto Sans CJK JP", true},
+    };
+    ShowWindowMaximised(*page);
+    ClickAt(editor, QPoint(20, 10));
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        SCOPED_TRACE(c.name);
+        const int index = page->Combo1->findText(name);
+        ASSERT_GE(index, 0);
+        // The box's arrow opens its list.
+        ClickAt(page->Combo1, QPoint(page->Combo1->width() - 6, page->Combo1->height() / 2));
+        QAbstractItemView* list = page->Combo1->view();
+        ASSERT_TRUE(list->isVisible());
+        ClickAt(list->viewport(), list->visualRect(list->model()->index(index, 0)).center());
+        EXPECT_EQ(page->Combo1->currentText(), name);
+        ASSERT_TRUE(editor->hasFocus());
+        if (c.clickBelowTheText) ClickAt(editor->viewport(), QPoint(40, editor->viewport()->height() - 10));
+        const int before = editor->textCursor().position();
+        TypeText(editor, QStringLiteral("晴れ"));
+        QTextCursor typed = editor->textCursor();
+        ASSERT_EQ(typed.position(), before + 2);
+        typed.setPosition(before + 1);
+        const QTextCharFormat format = typed.charFormat();
+        EXPECT_EQ(format.fontFamilies().toStringList().value(0), name);
+        EXPECT_EQ(editor->currentCharFormat().fontFamilies().toStringList().value(0), name);
+        EXPECT_EQ(QFontInfo(format.font()).family().toStdString(), c.drawn);
+    }
 }
 
 TEST_F(EntryToolbarTest, DiscardAsksAndReloadsTheOpenDayNotTheShownMonth)

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "app/MDIForm1.h"
 #include "core/RecordFileCheck.h"
@@ -423,6 +424,47 @@ TEST_F(PhotoStoreTest, RefusedPicturesLeaveTheSlotAndTheRecordsAlone)
         EXPECT_FALSE(form1().Label6->isVisible()) << c.name;
     }
     EXPECT_EQ(QDir(path(QStringLiteral("Photo/PT2024"))).entryList(QDir::Files), QStringList{"first.jpg"});
+}
+
+// "写真を保存中です." stands until the photo is stored or refused: a refusal's
+// box never shows beside it, whichever step refuses.
+TEST_F(PhotoStoreTest, ARefusalsBoxShowsWithoutTheSavingNotice)
+{
+    FillCalendarMonth(2024, 5);
+    std::vector<bool> noticeBesideBox;
+    boxes->onShow = [&](const MessageBoxRequest&) {
+        noticeBesideBox.push_back(form1().Label6->isVisibleTo(&form1()));
+    };
+    const struct {
+        const char* refusal;
+        const char* data;
+        const char* name;
+        QDate day;
+        bool lockedStore;
+    } cases[] = {
+        {"name test", "landscape.jpg", "海.png", {2024, 5, 15}, false},
+        {"not a picture", "broken.jpg", "壊れた.jpg", {2024, 5, 15}, false},
+        {"no name in the store", "landscape.jpg", "", {2024, 5, 15}, false},
+        {"copy fails", "landscape.jpg", "second.jpg", {2024, 5, 15}, true},
+        {"day without a diary record", "landscape.jpg", "IMG.JPG", {2036, 2, 1}, false},
+    };
+    QDir().mkpath(path(QStringLiteral("Photo/PT2024")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        openDay(c.day);
+        noticeBesideBox.clear();
+        boxes->answer(Msg::OK);
+        // A name too long for the record field: the store cannot name the copy.
+        const QString name = *c.name ? QString::fromUtf8(c.name) : QStringLiteral("a.jpg") + QString(120, QLatin1Char('x'));
+        const QString source = sourcePicture(QString::fromUtf8(c.data), name);
+        {
+            std::optional<ReadOnlyFolder> locked;
+            if (c.lockedStore) locked.emplace(path(QStringLiteral("Photo/PT2024")));
+            form1().Image1_OLEDragDrop(1, source);
+        }
+        EXPECT_EQ(noticeBesideBox, std::vector<bool>{false});
+        EXPECT_FALSE(form1().Label6->isVisibleTo(&form1()));
+    }
 }
 
 TEST_F(PhotoStoreTest, FailedCopyKeepsBothRecordsAndThePreviousPhoto)

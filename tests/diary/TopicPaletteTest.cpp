@@ -1,9 +1,12 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include "app/MDIForm1.h"
@@ -123,6 +126,36 @@ protected:
     Form6* palette = nullptr;
     RichTextBox* keywords = nullptr;
 };
+
+// The template a program folder is given, as the palette first shows it:
+// every line the editor lays out ends at a keyword's end (a blank or the end
+// of its paragraph), none inside 外食, 久しぶりの人, 手料理 or 疲れた.
+TEST_F(TopicPaletteTest, TheGivenTemplateShowsEveryKeywordWholeOnItsLine)
+{
+    const QString folder = path(QStringLiteral("Database/RT定型文/"));
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TOWA_INSTALLED_FILES "/Database/RT定型文/定型文.rtf"),
+                            folder + QStringLiteral("定型文.rtf")));
+    ShowWindowMaximised(*page);
+    openPalette();
+    ASSERT_TRUE(keywords->isVisible());
+    ASSERT_TRUE(keywords->toPlainText().contains(QStringLiteral("久しぶりの人")));
+    QCoreApplication::processEvents();
+    // Laid out for the editor's own width, as it is drawn.
+    ASSERT_LE(keywords->document()->textWidth(), keywords->viewport()->width());
+    int lines = 0;
+    for (QTextBlock b = keywords->document()->begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QString text = b.text().mid(line.textStart(), line.textLength());
+            EXPECT_TRUE(text.endsWith(QChar(0x3000)) || text.endsWith(QLatin1Char(' ')))
+                << text.toStdString() << " | " << b.text().mid(line.textStart() + line.textLength()).toStdString();
+        }
+        lines += layout->lineCount();
+    }
+    EXPECT_GT(lines, 10);
+}
 
 TEST_F(TopicPaletteTest, CaptionsAndTheWindowTitle)
 {

@@ -87,7 +87,15 @@ TEST_F(ManualTest, ManualSaysWhatTheProgramDoes)
         "5つのページタブのうち4つ目と5つ目",
         "その日には書き込めないようにしています。",
         "日記が文字だけで表示される",
-        "読めなかった設定は初期値を使って起動します。",
+        "読めなかった項目は初期値を使って起動します。",
+        // The damaged-file messages as the program words them (the table's
+        // narrow column breaks them: their first lines).
+        "「日記.dat が壊れていま",
+        "付画像.dat）が壊れています。」",
+        "録データが壊れていて、全部を正し",
+        // The settings window's own terms: its column デフォルト, the kind 逝去.
+        "その行だけをデフォルトに戻せます。",
+        "「誕生日」「結婚記念日」「逝去」",
         "「前回のデータのインポートが最後まで終わっていません。」",
         "「日記を保存できませんでした。」",
         "壊れたファイルは、コピーを横に残してあります。",
@@ -97,7 +105,8 @@ TEST_F(ManualTest, ManualSaysWhatTheProgramDoes)
     for (const char* line : told) EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
     const char* const untrue[] = {"来月 で来月に戻ります", "アプリのフォルダーがまるごとコピーされます",
                                   "左の欄にボタンの名前", "ページタブの右側にある2つのボタン", "保存したときの状態に戻します",
-                                  "このコピーをアプリの中から行えます", "一度エクスポートすると"};
+                                  "このコピーをアプリの中から行えます", "一度エクスポートすると", "命日",
+                                  "傷んで"};
     for (const char* line : untrue) EXPECT_FALSE(text.contains(QString::fromUtf8(line))) << line;
 }
 

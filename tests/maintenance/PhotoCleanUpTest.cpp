@@ -443,7 +443,7 @@ TEST_F(PhotoCleanUpTest, RefusesADamagedPhotoRecordFileAndDeletesNothing)
         clickCleanUp();
         ASSERT_EQ(shown().size(), 1u) << "no question is asked";
         const QString text = shown()[0].text;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("写真の登録データが傷んでいて、全部を正しく読めません。\r  \rファイル： ") +
+        EXPECT_TRUE(text.startsWith(QStringLiteral("写真の登録データが壊れていて、全部を正しく読めません。\r  \rファイル： ") +
                                     recordFile + QStringLiteral("\r  \r")))
             << text.toStdString();
         EXPECT_TRUE(text.endsWith(QStringLiteral("使われている画像を確かめられないので、画像は１枚も削除していません。\r  \r"

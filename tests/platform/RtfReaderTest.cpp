@@ -274,6 +274,30 @@ TEST(RtfReader, RefusesAFileTooLargeToOpen)
     }
 }
 
+// What reaches the user's box: first what is wrong with the file in plain
+// words, then, on its own line, where the reading stopped.
+TEST(RtfReader, AFileThatBreaksTheFormatIsToldDamagedWithTheDetailBelow)
+{
+    const struct {
+        QByteArray input;
+        const char* told;
+        const char* detail;
+    } cases[] = {
+        {"{\\rtf1 {\\pict\\bin99999 ab}}", "ファイルの中身が壊れているため、読み込めません。",
+         "（埋め込まれたデータがファイルの終わりを越えています）"},
+        {"{\\rtf1 a\\'zz}", "ファイルの中身が壊れているため、読み込めません。", "（文字の指定が正しくありません）"},
+        {"{\\rtf1" + QByteArray(5000, '{') + "x" + QByteArray(5000, '}') + "}",
+         "書式の重なりが複雑すぎるため、読み込めません。", "（書式の入れ子が 1000 段を超えています）"},
+    };
+    for (const auto& c : cases) {
+        QTextDocument doc;
+        const RtfResult r = ReadRtf(c.input, doc);
+        ASSERT_FALSE(r) << c.input.left(40).constData();
+        EXPECT_EQ(r.error.split(QLatin1Char('\r')), (QStringList{QString::fromUtf8(c.told), QString::fromUtf8(c.detail)}))
+            << r.error.toStdString();
+    }
+}
+
 TEST(RtfReader, RefusesBrokenInputAndKeepsTheDocument)
 {
     const QByteArray good = ReadFileBytes(TestDataPath(QStringLiteral("rtf/richedit_cp932.rtf")));

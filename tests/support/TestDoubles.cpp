@@ -14,6 +14,7 @@
 int QueuedMessageBoxes::show(const MessageBoxRequest& request)
 {
     shown_.push_back(request);
+    if (onShow) onShow(request);
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected message box: " << request.title.toStdString() << ": "
                       << request.text.toStdString();

@@ -32,6 +32,8 @@ public:
     const std::vector<MessageBoxRequest>& shown() const { return shown_; }
     void clearShown() { shown_.clear(); }
     size_t pendingAnswers() const { return answers_.size(); }
+    // Runs as each box shows, to see what the window shows beside it.
+    std::function<void(const MessageBoxRequest&)> onShow;
 
 private:
     std::deque<int> answers_;

@@ -223,22 +223,15 @@ void writeMemo(const QDate& day, const QString& text)
     settle();
 }
 
-// Two Japanese fonts, and only they, ticked and saved, the list scrolled to
-// them: the right-hand list shows just what is ticked in sight.
-void chooseFonts(Form3& hub)
+// The font frame as a first start shows it: the three fonts of the first
+// font list ticked and leading the list, the sample in the mincho one.
+void showFirstFontList(Form3& hub)
 {
-    const QStringList chosen = {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Serif CJK JP")};
-    QListWidgetItem* first = nullptr;
-    for (int i = 0; i < hub.List1->count(); ++i) {
-        QListWidgetItem* item = hub.List1->item(i);
-        const bool tick = chosen.contains(item->text());
-        item->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
-        if (tick && !first) first = item;
-    }
-    hub.Command3_Click();
-    if (!first) return;
-    hub.List1->scrollToItem(first, QAbstractItemView::PositionAtTop);
-    hub.List1_Click(first);
+    hub.Command2_Click();
+    const auto found = hub.List1->findItems(QStringLiteral("ＭＳ Ｐ明朝"), Qt::MatchExactly);
+    if (found.isEmpty()) return;
+    hub.List1->setCurrentItem(found.first());
+    hub.List1_Click(found.first());
 }
 
 // The list opened at the first of April rather than at today.
@@ -343,8 +336,7 @@ QMap<QString, QImage> TakeManualPictures(const QString& programFolder, const QSt
     Form3& hub = form3();
     hover(hub.Command20);
     pictures[QStringLiteral("hub")] = shot(&frame);
-    hub.Command2_Click();
-    chooseFonts(hub);
+    showFirstFontList(hub);
     hover(hub.List1->viewport());
     pictures[QStringLiteral("fonts")] = shot(&frame);
     hub.Command4_Click();
