@@ -300,6 +300,9 @@ void Form1::Command7_Click(int index)
 
 void Form1::RichTextBox1_Change()
 {
+    // The no-entry overlays stand over an empty editor only: text typed
+    // with the caret already in it would be drawn under them.
+    if (!RichTextBox1->document()->isEmpty()) RichTextBox1_Click();
     SetEntryChangeCount(gEntryChangeCount + 1);
     HideWindow(form6());
     const std::optional<int> colour = RichTextBox1->selColor();

@@ -390,6 +390,26 @@ TEST_F(EntryTest, AClickOnTheNoEntryOverlayPutsTheCaretInTheEditorForTyping)
     EXPECT_TRUE(EntryIsModified());
 }
 
+// The caret came to the editor some other way than a click (the Tab key, a
+// window brought back): the first key typed takes the overlays away.
+TEST_F(EntryTest, TypingWithoutAClickStillTakesTheNoEntryOverlaysAway)
+{
+    ASSERT_TRUE(openDay(2024, 5, 16));
+    QWidget* top = page->window();
+    top->show();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    ASSERT_TRUE(page->Text3[2]->isVisible());
+    editor->setFocus();
+    QTest::keyClick(top->windowHandle(), 'a');
+    EXPECT_EQ(editor->text(), QStringLiteral("a"));
+    EXPECT_FALSE(page->Text3[1]->isVisibleTo(page));
+    EXPECT_FALSE(page->Text3[2]->isVisibleTo(page));
+    // The next empty day shows them again.
+    ASSERT_TRUE(openDay(2024, 5, 17));
+    EXPECT_TRUE(page->Text3[2]->isVisibleTo(page));
+}
+
 TEST_F(EntryTest, TypingIntoAnEmptyEditorUsesTheStandardFormat)
 {
     gSettingValues[15] = QStringLiteral("16711680");
