@@ -1,5 +1,8 @@
 #include "platform/Controls.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -94,11 +97,28 @@ QFont FontFittingText(QFont font, const QString& text, const QSize& box, bool wr
     constexpr double kStep = 0.25;
     const int flags = wrap ? int(Qt::TextWordWrap) : 0;
     // One line may stand a little above and below its box, as labels draw it.
-    const auto fits = [&](const QFont& f) {
-        const QRect need = QFontMetrics(f).boundingRect(QRect(QPoint(0, 0), box), flags, text);
-        return need.width() <= box.width() && (!wrap || need.height() <= box.height());
+    const double largest = font.pointSizeF();
+    const auto need = [&](double points) {
+        font.setPointSizeF(points);
+        return QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), box), flags, text);
     };
-    while (!fits(font) && font.pointSizeF() - kStep >= kSmallestPoints) font.setPointSizeF(font.pointSizeF() - kStep);
+    const auto fitsIn = [&](const QRect& r) { return r.width() <= box.width() && (!wrap || r.height() <= box.height()); };
+    const QRect first = need(largest);
+    if (fitsIn(first)) return font;
+    // Every size is a font of its own to look up: start from the step that
+    // the width at the largest size points to and walk to the largest step
+    // that fits, which is the one a walk down from the top would stop at.
+    const int lastStep = static_cast<int>(std::floor((largest - kSmallestPoints) / kStep));
+    const double guess = largest * box.width() / std::max(1, first.width());
+    int step = std::clamp(static_cast<int>(std::ceil((largest - guess) / kStep)), 1, std::max(1, lastStep));
+    if (step > lastStep) return font;
+    if (fitsIn(need(largest - step * kStep))) {
+        while (step > 1 && fitsIn(need(largest - (step - 1) * kStep))) --step;
+    } else {
+        while (step < lastStep && !fitsIn(need(largest - (step + 1) * kStep))) ++step;
+        if (step < lastStep) ++step;
+    }
+    font.setPointSizeF(largest - step * kStep);
     return font;
 }
 
