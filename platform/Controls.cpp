@@ -256,7 +256,24 @@ PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {}
 void PictureBox::setPicture(const QPixmap& picture)
 {
     picture_ = picture;
+    pictureFile_.clear();
     update();
+}
+
+void PictureBox::setPictureFile(const QString& path)
+{
+    picture_ = QPixmap();
+    pictureFile_ = path;
+    update();
+}
+
+const QPixmap& PictureBox::picture() const
+{
+    if (!pictureFile_.isEmpty()) {
+        picture_.load(pictureFile_);
+        pictureFile_.clear();
+    }
+    return picture_;
 }
 
 void PictureBox::setStretch(bool stretch)
@@ -267,14 +284,15 @@ void PictureBox::setStretch(bool stretch)
 
 void PictureBox::paintEvent(QPaintEvent* event)
 {
-    if (picture_.isNull()) {
+    const QPixmap& shown = picture();
+    if (shown.isNull()) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter p(this);
     if (stretch_)
-        p.drawPixmap(rect(), picture_);
+        p.drawPixmap(rect(), shown);
     else
-        p.drawPixmap(0, 0, picture_);
+        p.drawPixmap(0, 0, shown);
     if (!text().isEmpty()) QLabel::paintEvent(event);
 }
