@@ -96,14 +96,15 @@ QFont FontFittingText(QFont font, const QString& text, const QSize& box, bool wr
     constexpr double kSmallestPoints = 6;
     constexpr double kStep = 0.25;
     const int flags = wrap ? int(Qt::TextWordWrap) : 0;
-    // One line may stand a little above and below its box, as labels draw it.
     const double largest = font.pointSizeF();
+    const auto measured = [&] { return QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), box), flags, text); };
     const auto need = [&](double points) {
         font.setPointSizeF(points);
-        return QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), box), flags, text);
+        return measured();
     };
+    // One line may stand a little above and below its box, as labels draw it.
     const auto fitsIn = [&](const QRect& r) { return r.width() <= box.width() && (!wrap || r.height() <= box.height()); };
-    const QRect first = need(largest);
+    const QRect first = measured();
     if (fitsIn(first)) return font;
     // Every size is a font of its own to look up: start from the step that
     // the width at the largest size points to and walk to the largest step
