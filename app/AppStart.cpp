@@ -2,6 +2,7 @@
 
 #include "app/MDIForm1.h"
 #include "app/Shell.h"
+#include "core/Form72.h"
 #include "platform/QtSetup.h"
 
 void InitTowaResources();
@@ -9,6 +10,7 @@ void InitTowaResources();
 std::optional<int> StartDiaryProcess()
 {
     InitTowaResources();
+    StartDecodingSplashPicture();
     InstallFontSubstitutions();
     InstallQtTranslations();
     InstallShell();

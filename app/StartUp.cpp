@@ -89,9 +89,11 @@ void placeColourMarkers()
 void HideWorkForms()
 {
     HideWindow(form1());
-    HideWindow(form2());
+    // The entry list and the anniversary editor are built when first shown:
+    // no step of the start uses them, and one not built is hidden already.
+    if (WindowLoaded<Form2>()) HideWindow(form2());
     HideWindow(form3());
-    HideWindow(form4());
+    if (WindowLoaded<Form4>()) HideWindow(form4());
     HideWindow(form5());
     HideWindow(form6());
     HideWindow(form70());
@@ -140,96 +142,115 @@ void StartApplication()
     // A memo panel left open would store into the period this run replaces.
     HideDayMemo();
 
-    ShowStartupSplash();                                   // 1
-    frame.setGeometryTwips(90, 75, 15000, 9650);           // 2
-    f.Label9[1]->setText(FormatDate(today, "yyyy年"));     // 3
+    // The splash in front; the frame's first size, and the diary page learns
+    // today as the date its open entry is saved to.
+    ShowStartupSplash();
+    frame.setGeometryTwips(90, 75, 15000, 9650);
+    f.Label9[1]->setText(FormatDate(today, "yyyy年"));
     f.Label9[2]->setText(FormatDate(today, "MM月dd日"));
-    gCurrentPage = PageTabDiary;                           // 4
+    gCurrentPage = PageTabDiary;
     gSideMenuSelected = SideMenuDiary;
-    ShowWindow(f);                                         // 5
-    ShowStartupSplash();                                   // 6
-    CheckSingleInstanceAndLayout();                        // 7
-    FinishInterruptedDataSwap();                           // an import cut short, before any data file opens
-    gDateFormat = QStringLiteral("yyyy/mm/dd");            // 8
+    ShowWindow(f);
+    // One instance only, the frame in its place (the developer's included),
+    // an import cut short finished, the date formats and the photo folder.
+    ShowStartupSplash();
+    CheckSingleInstanceAndLayout();
+    FinishInterruptedDataSwap();  // an import cut short, before any data file opens
+    gDateFormat = QStringLiteral("yyyy/mm/dd");
     gMonthFormat = QStringLiteral("yyyy/mm");
-    gPhotoFolder = EnsureTrailingBackslash(ProgramFolder()) + QStringLiteral("Photo/");  // 9
-    ShowStartupSplash();                                   // 10
-    MakeFolderQuiet(ProgramFolder() + QStringLiteral("DataCabinet"));  // 11
+    gPhotoFolder = EnsureTrailingBackslash(ProgramFolder()) + QStringLiteral("Photo/");
+    // The data folders, today and the built-in texts, the settings and the
+    // public holidays, each behind the splash.
+    ShowStartupSplash();
+    MakeFolderQuiet(ProgramFolder() + QStringLiteral("DataCabinet"));
     MakeFolderQuiet(ProgramFolder() + QStringLiteral("Database"));
-    InitTodayAndTextTables();                              // 12
-    ShowStartupSplash();                                   // 13
+    InitTodayAndTextTables();
+    ShowStartupSplash();
     LoadSettingsGrid();
-    ShowStartupSplash();                                   // 14
+    ShowStartupSplash();
     LoadJapaneseAnniversaries();
-    ShowStartupSplash();                                   // 15
-    takeDisplayPeriod();                                   // 16
+    ShowStartupSplash();
+    // The display period with an empty day index, and the photo viewer's place.
+    takeDisplayPeriod();
     ResetDayIndex();
-    placeFreeWindows(1000, form5());                       // 17
-    ShowStartupSplash();                                   // 18
+    placeFreeWindows(1000, form5());
+    // What is stored for the days: family anniversaries, then the entry
+    // folders and record files, checked and indexed.
+    ShowStartupSplash();
     BuildFamilyAnniversaryLabels();
-    ShowStartupSplash();                                   // 19
+    ShowStartupSplash();
     // After the single-instance test: a running save's own files stay alone.
     RepairEntryFolders();
     RemoveLeftoverListFileSaves();
     CheckRecordFilesAtStart(gStartYear);
     BuildDiaryDayIndex();
     BuildMemoDayIndex();
-    ShowStartupSplash();                                   // 20
+    // The month messages of the period, the topic palette's template, the
+    // entry viewer's place, the font lists and the quick buttons.
+    ShowStartupSplash();
     LoadMonthlyMessages();
-    ShowStartupSplash();                                   // 21
+    ShowStartupSplash();
     LoadTemplateText();
-    placeFreeWindows(2500, form7());                       // 22
-    ShowStartupSplash();                                   // 23
+    placeFreeWindows(2500, form7());
+    ShowStartupSplash();
     LoadFontLists();
-    ShowStartupSplash();                                   // 24
+    ShowStartupSplash();
     LoadQuickButtons();
-    ShowStartupSplash();                                   // 25
-    f.Text3[1]->setText(FormatDate(today, "yyyy年MM月dd日"));  // 26
+    ShowStartupSplash();
+    // The diary page on today behind the splash: the no-entry overlays, the
+    // period taken again, the calendar of this month and today's entry.
+    f.Text3[1]->setText(FormatDate(today, "yyyy年MM月dd日"));
     f.Text3[2]->setText(QStringLiteral("この日の日記は登録されていません。"));
     f.Text3[1]->show();
     f.Text3[2]->show();
-    takeDisplayPeriod();                                   // 27
-    ShowStartupSplash();                                   // 28
+    takeDisplayPeriod();
+    ShowStartupSplash();
     LayoutCalendarGrid();
-    ShowStartupSplash();                                   // 29
+    ShowStartupSplash();
     FillCalendarMonth(today.year(), today.month());
-    ShowStartupSplash();                                   // 30
+    ShowStartupSplash();
     ShowSelectedDayEntry();
     DoEvents();
-    f.RichTextBox1->setAcceptDrops(true);                  // 31
-    f.Timer1->setInterval(500);                            // 32
+    // The clock, the first advice and its rotation.
+    f.RichTextBox1->setAcceptDrops(true);
+    f.Timer1->setInterval(500);
     f.Timer1->start();
-    services().random->seedFromClock();                    // 33
+    services().random->seedFromClock();
     f.Label17->setText(gAdviceTexts[AdviceIndex(services().random->next())]);
-    f.Timer2->setInterval(10000);                          // 34
+    f.Timer2->setInterval(10000);
     f.Timer2->start();
-    ShowStartupSplash();                                   // 35
-    LoadShownDayEntryFile();                               // 36.1
-    if (const auto shown = ParseDateText(gShownDate.DateText)) {  // 36.2
+    // The shown day set up once more without saving: its entry, its record
+    // numbers, its texts and photos, and the second web button's caption.
+    ShowStartupSplash();
+    LoadShownDayEntryFile();
+    if (const auto shown = ParseDateText(gShownDate.DateText)) {
         gShownDate.Year = shown->year();
         gShownDate.Month = shown->month();
         gShownDate.Day = shown->day();
     }
-    gDiaryRecNo = gDayIndex(gShownDate.Year, gShownDate.Month, gShownDate.Day, DayKindDiaryRecord);  // 36.3
+    gDiaryRecNo = gDayIndex(gShownDate.Year, gShownDate.Month, gShownDate.Day, DayKindDiaryRecord);
     gPhotoRecNo = gDayIndex(gShownDate.Year, gShownDate.Month, gShownDate.Day, DayKindPhotoRecord);
     gMemoRecNo = gDayIndex(gShownDate.Year, gShownDate.Month, gShownDate.Day, DayKindMemoRecord);
-    ShowWindowMaximised(form72());                         // 36.4
+    ShowWindowMaximised(form72());
     DoEvents();
-    ShowShownDayTexts();                                   // 36.5
-    LoadShownDayPhotos();                                  // 37
-    if (f.Label1[5]->text() == QStringLiteral("ファッションチェック"))  // 38
+    ShowShownDayTexts();
+    LoadShownDayPhotos();
+    if (f.Label1[5]->text() == QStringLiteral("ファッションチェック"))
         f.Label1[5]->setText(QStringLiteral("ファッション\rチェック"));
-    SetEntryChangeCount(-1);                               // 39
-    ShowStartupSplash();                                   // 40
+    // Nothing typed yet; the diary page comes in front on today's month with
+    // today selected, the month's greeting, the colour marker and, while no
+    // birthday is stored, the birthday panel.
+    SetEntryChangeCount(-1);
+    ShowStartupSplash();
     DoEvents();
-    ShowWindowMaximised(f);                                // 41
-    f.Text2->setPlainText(gMonthlyMessages(today.year(), today.month()));  // 42
+    ShowWindowMaximised(f);
+    f.Text2->setPlainText(gMonthlyMessages(today.year(), today.month()));
     f.Label2[1]->setText(QString::number(today.year()));
     f.Label2[2]->setText(QString::number(today.month()));
-    selectTodayCell();                                     // 43
-    ShowMonthStartMessage();                               // 44
-    placeColourMarkers();                                  // 45
-    if (gSettingValues[17].isEmpty()) ShowBirthdayInputPanel();  // 46
+    selectTodayCell();
+    ShowMonthStartMessage();
+    placeColourMarkers();
+    if (gSettingValues[17].isEmpty()) ShowBirthdayInputPanel();
 }
 
 bool ReloadAfter(const QString& done)

@@ -33,6 +33,12 @@ std::vector<BenchRatio>& BenchRatios()
     return ratios;
 }
 
+std::map<std::string, double>& MeasuredTimes()
+{
+    static std::map<std::string, double> times;
+    return times;
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -42,6 +48,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& [name, ms] : MeasuredTimes()) reporter.times[name] = ms;
     for (const BenchRatio& r : BenchRatios()) {
         const double work = reporter.times[r.work], raw = reporter.times[r.raw];
         if (!(work > 0)) continue;

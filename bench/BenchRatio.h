@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@ struct BenchRatio {
     double aim;
 };
 std::vector<BenchRatio>& BenchRatios();
+// Times in milliseconds that a benchmark took itself, by name (the median of
+// rounds that alternate two processes); the summary takes them before the
+// reporter's mean.
+std::map<std::string, double>& MeasuredTimes();
 
 // Registers a pair at static initialisation: `static const bool r = AddBenchRatio({...});`
 inline bool AddBenchRatio(BenchRatio ratio)

@@ -48,16 +48,30 @@ enum class WindowKind { Child, Free, Hidden };
 // `forget` lets its accessor create a new one after it is unloaded.
 void RegisterLoadedWindow(QWidget& window, WindowKind kind, std::function<void()> forget);
 
+template <class W>
+QPointer<W>& loadedWindowSlot()
+{
+    static QPointer<W> w;
+    return w;
+}
+
 // The one window of class W, created on first use.
 template <class W>
 W& LoadedWindow(WindowKind kind)
 {
-    static QPointer<W> w;
+    QPointer<W>& w = loadedWindowSlot<W>();
     if (!w) {
         w = new W;
-        RegisterLoadedWindow(*w, kind, [] { w.clear(); });
+        RegisterLoadedWindow(*w, kind, [] { loadedWindowSlot<W>().clear(); });
     }
     return *w;
+}
+
+// Whether the window of class W has been created; one that has not is not shown.
+template <class W>
+bool WindowLoaded()
+{
+    return !loadedWindowSlot<W>().isNull();
 }
 
 // A child window of the frame in front, maximised; a free window shown.

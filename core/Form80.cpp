@@ -13,13 +13,16 @@ Form80::Form80()
     while (it.hasNext()) {
         it.next();
         const auto m = name.match(it.fileName());
-        if (m.hasMatch()) pictures_.insert(m.captured(1).toInt(), QPixmap(it.filePath()));
+        if (m.hasMatch()) files_.insert(m.captured(1).toInt(), it.filePath());
     }
 }
 
 QPixmap Form80::Image1(int index) const
 {
-    return pictures_.value(index);
+    const auto decoded = pictures_.constFind(index);
+    if (decoded != pictures_.cend()) return *decoded;
+    const auto file = files_.constFind(index);
+    return file == files_.cend() ? QPixmap() : *pictures_.insert(index, QPixmap(*file));
 }
 
 Form80& form80() { return LoadedWindow<Form80>(WindowKind::Hidden); }

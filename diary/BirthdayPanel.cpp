@@ -101,7 +101,7 @@ QLabel* panelLabel(QWidget* panel, const QString& text, const QRect& px)
 void CreateBirthdayPanel(Form1& f)
 {
     f.Picture3 = new PictureBox(&f);
-    f.Picture3->setPicture(QPixmap(QStringLiteral(":/pictures/birthday_panel.png")));
+    f.Picture3->setPictureFile(QStringLiteral(":/pictures/birthday_panel.png"));
     PlaceTwips(f.Picture3, 3700, 3180, 418 * 15, 152 * 15);
     f.Picture3->hide();
     const int boxLefts[] = {22, 128, 206}, boxWidths[] = {74, 46, 46};

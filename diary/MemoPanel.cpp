@@ -194,7 +194,7 @@ void CreateMemoPanel(Form1& page)
     PlaceTwips(page.Picture6, 0, 0, 4125, 1425);
     page.Picture6->setFrameStyle(QFrame::Box | QFrame::Plain);
     SetBackColor(page.Picture6, QColor(255, 221, 170));
-    page.Picture6->setPicture(QPixmap(QStringLiteral(":/pictures/memo_panel.png")));
+    page.Picture6->setPictureFile(QStringLiteral(":/pictures/memo_panel.png"));
     page.Label23 = new QLabel(page.Picture6);
     PlaceTwips(page.Label23, 120, 120, 1695, 255);
     page.Text5 = new QPlainTextEdit(page.Picture6);

@@ -1,5 +1,8 @@
 #include "platform/Controls.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -94,12 +97,30 @@ QFont FontFittingText(QFont font, const QString& text, const QSize& box, bool wr
     constexpr double kSmallestPoints = 6;
     constexpr double kStep = 0.25;
     const int flags = wrap ? int(Qt::TextWordWrap) : 0;
-    // One line may stand a little above and below its box, as labels draw it.
-    const auto fits = [&](const QFont& f) {
-        const QRect need = QFontMetrics(f).boundingRect(QRect(QPoint(0, 0), box), flags, text);
-        return need.width() <= box.width() && (!wrap || need.height() <= box.height());
+    const double largest = font.pointSizeF();
+    const auto measured = [&] { return QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), box), flags, text); };
+    const auto need = [&](double points) {
+        font.setPointSizeF(points);
+        return measured();
     };
-    while (!fits(font) && font.pointSizeF() - kStep >= kSmallestPoints) font.setPointSizeF(font.pointSizeF() - kStep);
+    // One line may stand a little above and below its box, as labels draw it.
+    const auto fitsIn = [&](const QRect& r) { return r.width() <= box.width() && (!wrap || r.height() <= box.height()); };
+    const QRect first = measured();
+    if (fitsIn(first)) return font;
+    // Every size is a font of its own to look up: start from the step that
+    // the width at the largest size points to and walk to the largest step
+    // that fits, which is the one a walk down from the top would stop at.
+    const int lastStep = static_cast<int>(std::floor((largest - kSmallestPoints) / kStep));
+    const double guess = largest * box.width() / std::max(1, first.width());
+    int step = std::clamp(static_cast<int>(std::ceil((largest - guess) / kStep)), 1, std::max(1, lastStep));
+    if (step > lastStep) return font;
+    if (fitsIn(need(largest - step * kStep))) {
+        while (step > 1 && fitsIn(need(largest - (step - 1) * kStep))) --step;
+    } else {
+        while (step < lastStep && !fitsIn(need(largest - (step + 1) * kStep))) ++step;
+        if (step < lastStep) ++step;
+    }
+    font.setPointSizeF(largest - step * kStep);
     return font;
 }
 
@@ -280,7 +301,24 @@ PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {}
 void PictureBox::setPicture(const QPixmap& picture)
 {
     picture_ = picture;
+    pictureFile_.clear();
     update();
+}
+
+void PictureBox::setPictureFile(const QString& path)
+{
+    picture_ = QPixmap();
+    pictureFile_ = path;
+    update();
+}
+
+const QPixmap& PictureBox::picture() const
+{
+    if (!pictureFile_.isEmpty()) {
+        picture_.load(pictureFile_);
+        pictureFile_.clear();
+    }
+    return picture_;
 }
 
 void PictureBox::setStretch(bool stretch)
@@ -291,14 +329,15 @@ void PictureBox::setStretch(bool stretch)
 
 void PictureBox::paintEvent(QPaintEvent* event)
 {
-    if (picture_.isNull()) {
+    const QPixmap& shown = picture();
+    if (shown.isNull()) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter p(this);
     if (stretch_)
-        p.drawPixmap(rect(), picture_);
+        p.drawPixmap(rect(), shown);
     else
-        p.drawPixmap(0, 0, picture_);
+        p.drawPixmap(0, 0, shown);
     if (!text().isEmpty()) QLabel::paintEvent(event);
 }

@@ -70,13 +70,17 @@ class PictureBox : public QLabel {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
     void setPicture(const QPixmap& picture);
-    const QPixmap& picture() const { return picture_; }
+    // A picture file, decoded when the box is first painted or its picture
+    // asked for: a panel that stays hidden never decodes it.
+    void setPictureFile(const QString& path);
+    const QPixmap& picture() const;
     void setStretch(bool stretch);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap picture_;
+    mutable QPixmap picture_;
+    mutable QString pictureFile_;
     bool stretch_ = true;
 };

@@ -17,7 +17,7 @@ install_missing() {
 }
 
 RUN_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-noto-cjk qt6-translations-l10n)
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev libreoffice-writer-nogui poppler-utils)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev libreoffice-writer-nogui poppler-utils xvfb)
 
 build() {
   build_in "$BUILD" "$@"

@@ -1,7 +1,6 @@
-// The diary's own start-up, ended at its first idle moment: main() of the
-// program with the program folder given on the command line.
+// The diary's own start-up: main() of the program with the program folder
+// given on the command line. The benchmark ends it once it has gone idle.
 #include <QApplication>
-#include <QTimer>
 
 #include "app/AppStart.h"
 #include "platform/Services.h"
@@ -11,6 +10,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc > 1) SetProgramFolder(QString::fromLocal8Bit(argv[1]));
     if (const auto exitCode = StartDiaryProcess()) return *exitCode;
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }

@@ -8,12 +8,14 @@
 #include <QLockFile>
 #include <QMap>
 #include <QSysInfo>
+#include <QTest>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "app/AppStart.h"
 #include "app/MDIForm1.h"
+#include "app/PageTabs.h"
 #include "app/StartUp.h"
 #include "core/AppWindows.h"
 #include "core/DataSwap.h"
@@ -25,6 +27,9 @@
 #include "daytexts/Anniversaries.h"
 #include "diary/DayPhotos.h"
 #include "diary/Form1.h"
+#include "diary/Form2.h"
+#include "maintenance/Form3.h"
+#include "maintenance/Form4.h"
 #include "platform/QtSetup.h"
 #include "tests/support/TestDoubles.h"
 
@@ -138,6 +143,25 @@ TEST_F(StartUpTest, FirstStartWritesTheSettingsAndTheDiaryRecords)
     EXPECT_EQ(form1().Text3[2]->text(), QStringLiteral("この日の日記は登録されていません。"));
     EXPECT_EQ(form1().Label2[1]->text(), QStringLiteral("2026"));
     EXPECT_EQ(form1().Label2[2]->text(), QStringLiteral("12"));
+    EXPECT_TRUE(IsWindowShown(form1()));
+}
+
+TEST_F(StartUpTest, TheEntryListAndTheAnniversaryEditorAreBuiltWhenFirstShown)
+{
+    StartApplication();
+    EXPECT_FALSE(WindowLoaded<Form2>());
+    EXPECT_FALSE(WindowLoaded<Form4>());
+    EXPECT_TRUE(IsWindowShown(form1()));
+    SelectMenuTab(PageTabEntryList);
+    EXPECT_TRUE(IsWindowShown(form2()));
+    EXPECT_FALSE(IsWindowShown(form1()));
+    ShowWindowMaximised(form3());
+    QTest::mouseClick(form3().Command17, Qt::LeftButton);
+    EXPECT_TRUE(IsWindowShown(form4()));
+    EXPECT_FALSE(IsWindowShown(form2()));
+    // A reload hides them again, as it does every work window.
+    StartApplication();
+    EXPECT_FALSE(IsWindowShown(form4()));
     EXPECT_TRUE(IsWindowShown(form1()));
 }
 

@@ -8,6 +8,8 @@
 #include "app/StartUp.h"
 #include "core/AppWindows.h"
 #include "core/Messages.h"
+#include "diary/Form2.h"
+#include "maintenance/Form4.h"
 #include "tests/support/TestDoubles.h"
 
 namespace {
@@ -42,6 +44,9 @@ TEST_F(CaptionsFitTest, EveryCaptionOfEveryWindowShowsWhole)
     QDir().mkpath(path(QStringLiteral("DataCabinet")));
     WriteFileBytes(path(QStringLiteral("DataCabinet/日本の記念日.csv")), {});
     StartApplication();
+    // The windows the start does not build are built when first shown.
+    form2();
+    form4();
     EXPECT_EQ(cutCaptions().join(QLatin1Char('\n')).toStdString(), "");
     // The longest hover text of all.
     ShowMouseHelp(QStringLiteral("全項目を初期値に戻します。　保存ボタンで確定します。　"
