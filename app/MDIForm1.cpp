@@ -193,6 +193,8 @@ void showSettingsHub()
 void MDIForm1::Picture3_Click(int i)
 {
     if (i < 1 || i > 3) return;
+    // Nothing typed between the save and the page change (or the end) is lost.
+    const UserInputHold hold;
     const int before = gSideMenuSelected;
     gSideMenuSelected = i;
     ShowToolbarButtonPressed(i);

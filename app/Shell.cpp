@@ -4,6 +4,7 @@
 #include "app/PageTabs.h"
 #include "app/StartUp.h"
 #include "core/AppWindows.h"
+#include "core/Messages.h"
 #include "core/SharedState.h"
 #include "core/ShellRequests.h"
 #include "daytexts/Form71.h"
@@ -19,12 +20,18 @@ class DiaryShell final : public ShellRequests {
 public:
     FrameWindow& createFrame() override { return mdiForm1(); }
     bool selectPageTab(int tab) override { return SelectMenuTab(tab); }
+    // A reload replaces what the page shows: what is typed meanwhile waits for it.
     void settingsSaved() override
     {
+        const UserInputHold hold;
         SelectMenuTab(PageTabDiary);
         StartApplication();
     }
-    bool reloadAfter(const QString& done) override { return ReloadAfter(done); }
+    bool reloadAfter(const QString& done) override
+    {
+        const UserInputHold hold;
+        return ReloadAfter(done);
+    }
     bool saveOpenEntry() override { return SaveDiaryEntry(); }
     void diaryFileRebuilt() override { EmptyEntryList(); }
     void birthdayRead(const QString& birthday) override { form71().Label4->setText(birthday); }

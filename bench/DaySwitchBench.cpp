@@ -1,11 +1,15 @@
 // A day selected in the month calendar of the shown diary page, with and
 // without a photo, painted, beside the raw work: reading the day's entry
-// into a document and its photos into pictures, and one paint of the page.
+// into a document and its photos into pictures of the size their slots
+// show, and one paint of the page.
 #include <QDate>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
+#include <utility>
+#include <vector>
 
 #include "bench/BenchData.h"
 #include "bench/BenchRatio.h"
@@ -58,6 +62,14 @@ void switchTo(benchmark::State& state, bool photo)
     }
 }
 
+QImage decodedAtHeight(const QString& path, int height)
+{
+    QImageReader reader(path);
+    const QSize stored = reader.size();
+    if (stored.height() > height) reader.setScaledSize(stored.scaled(stored.width(), height, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
 void rawDayLoad(benchmark::State& state, bool photo)
 {
     const Cells cells = monthCells();
@@ -65,14 +77,15 @@ void rawDayLoad(benchmark::State& state, bool photo)
     selectCell(photo ? cells.withPhoto : cells.withoutPhoto);
     const QDate day = *ParseDateText(gCalendarCellDates[photo ? cells.withPhoto : cells.withoutPhoto]);
     QFile rtf(DayEntryFilePath(day.year(), day.month(), day.day()));
-    QStringList photos;
+    std::vector<std::pair<QString, int>> photos;  // path and its slot's height in pixels
     for (int slot = 1; slot <= 4; ++slot)
-        if (!gDayPhotoPaths[slot].isEmpty()) photos << gDayPhotoPaths[slot];
+        if (!gDayPhotoPaths[slot].isEmpty())
+            photos.emplace_back(gDayPhotoPaths[slot], form1().Image1[slot]->height());
     for (auto _ : state) {
         QTextDocument document;
         if (rtf.open(QIODevice::ReadOnly)) ReadRtf(rtf.readAll(), document);
         rtf.close();
-        for (const QString& p : photos) benchmark::DoNotOptimize(QImage(p).width());
+        for (const auto& [p, height] : photos) benchmark::DoNotOptimize(decodedAtHeight(p, height).width());
         benchmark::DoNotOptimize(form1().grab().width());
     }
 }
@@ -85,7 +98,8 @@ void BM_RawDayLoadWithoutPhoto(benchmark::State& s) { rawDayLoad(s, false); }
 }  // namespace
 
 static const bool kDayRatios =
-    AddBenchRatio({"day switch, photo day (shown page)", "BM_DaySwitchWithPhoto", "BM_RawDayLoadWithPhoto", 0}) &&
+    AddBenchRatio({"day switch, photo day (shown page), beside the raw day with its photos at slot size",
+                   "BM_DaySwitchWithPhoto", "BM_RawDayLoadWithPhoto", 2.0}) &&
     AddBenchRatio({"day switch, no photo (shown page)", "BM_DaySwitchWithoutPhoto", "BM_RawDayLoadWithoutPhoto", 0});
 
 BENCHMARK(BM_DaySwitchWithPhoto)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,11 @@
-// The all-entries list fill and its keyword search through the shown window,
-// painted, each beside the same work done raw plus one paint of the same
-// list: reading and decoding every plain-text entry, and scanning the
-// decoded texts for the word.
+// The all-entries list fill (its first opening in a run and a refill) and
+// its keyword search through the shown window, painted, each beside the
+// same work done raw plus one paint of the same list: reading and decoding
+// every plain-text entry, and scanning the decoded texts for the word.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -60,6 +62,28 @@ void BM_EntryListFill(benchmark::State& state)
         PaintPending();
     }
     benchmark::DoNotOptimize(form2().VSFlexGrid1->text(1, 1));
+}
+
+// The list's first opening in a new run, where its cells take new memory:
+// each a run of its own (the probe), timed by the CPU time of the opening.
+void BM_EntryListFirstOpening(benchmark::State& state)
+{
+    const QString folder = UseGeneratedProgramFolder();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TOWA_BENCH_FOLDER"), QFileInfo(QDir(folder).absolutePath()).path());
+    const auto openOnce = [&]() -> double {
+        QProcess probe;
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(TOWA_PROBE_DIR "/towa_list_probe"), {});
+        if (!probe.waitForFinished(120000) || probe.exitCode() != 0) return -1;
+        return probe.readAllStandardOutput().trimmed().toDouble() / 1e9;
+    };
+    openOnce();  // the files in the page cache, as for the warm fill
+    for (auto _ : state) {
+        const double seconds = openOnce();
+        if (seconds < 0) return state.SkipWithError("the probe failed");
+        state.SetIterationTime(seconds);
+    }
 }
 
 // The shown list, filled, as the fill leaves it.
@@ -124,10 +148,13 @@ void BM_RawScanCommon(benchmark::State& s) { rawScanFor(s, QString::fromUtf16(kB
 }  // namespace
 
 static const bool kListRatios = AddBenchRatio({"list fill (shown list)", "BM_EntryListFill", "BM_RawReadDecode", 2.0}) &&
+                                AddBenchRatio({"list's first opening in a run (shown list)", "BM_EntryListFirstOpening",
+                                               "BM_RawReadDecode", 2.0}) &&
                                 AddBenchRatio({"search, rare word (shown list)", "BM_SearchRare", "BM_RawScanRare", 3.0}) &&
                                 AddBenchRatio({"search, common word (shown list)", "BM_SearchCommon", "BM_RawScanCommon", 3.0});
 
 BENCHMARK(BM_EntryListFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntryListFirstOpening)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_RawReadDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchRare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawScanRare)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QSet>
 #include <cerrno>
 #include <cmath>
@@ -16,6 +15,7 @@
 
 #include "core/ListFiles.h"
 #include "core/RecordFiles.h"
+#include "platform/FileCommit.h"
 #include "platform/Services.h"
 
 FileRoutineError::FileRoutineError(const RoutineError& e, const QString& p)
@@ -154,27 +154,14 @@ bool fail(RoutineError* error, int errnoValue, const QString& path)
     return false;
 }
 
-// Copies through a temporary file beside the destination, renamed over it
-// only when everything was written.
-bool copyContents(QFile& in, const QString& destination, RoutineError* error)
+// The whole source, or the errno of why it could not be read.
+std::optional<QByteArray> readWhole(QFile& in, int& errnoValue)
 {
-    QSaveFile out(destination);
     errno = 0;
-    // Unbuffered: a write the disk cuts short is seen here, whereas a
-    // buffered one is cut short in commit(), which does not notice it.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(error, errno, destination);
-    char buffer[256 * 1024];
-    for (;;) {
-        errno = 0;
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) return fail(error, errno, in.fileName());
-        if (n == 0) break;
-        errno = 0;
-        if (out.write(buffer, n) != n) return fail(error, errno, destination);
-    }
-    errno = 0;
-    if (!out.commit()) return fail(error, errno, destination);
-    return true;
+    QByteArray bytes = in.readAll();
+    if (in.error() == QFileDevice::NoError && bytes.size() == in.size()) return bytes;
+    errnoValue = errno ? errno : EIO;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -190,7 +177,12 @@ bool CopyFileComplete(const QString& source, const QString& destination, Routine
     QFile in(source);
     errno = 0;
     if (!in.open(QIODevice::ReadOnly)) return fail(error, errno, source);
-    return copyContents(in, destination, error);
+    int readError = 0;
+    const std::optional<QByteArray> bytes = readWhole(in, readError);
+    if (!bytes) return fail(error, readError, source);
+    // As every whole file is written: beside its name, on the disk, then in place.
+    const CommitResult written = CommitFiles({{destination, *bytes}});
+    return written || fail(error, written.failure.code, written.failedPath);
 }
 
 bool CopyFile(const QString& source, const QString& destination)
@@ -316,9 +308,10 @@ void LadFileName(QString& path)
         return;
     }
     path = chosen;
-    QString reason;
-    if (!WriteListFile(myFileDirPath(), {{FolderPartOf(path)}}, &reason))
-        ShowSubroutineError(ladPlace(), RoutineErrorFromText(reason, myFileDirPath()));
+    // Only a convenience: when it cannot be kept (a full disk, a read-only
+    // folder) the next dialog opens where this one did, and the work on the
+    // chosen file says once what stands in its way.
+    WriteListFile(myFileDirPath(), {{FolderPartOf(path)}});
 }
 
 // ---- file search ----

@@ -55,8 +55,9 @@ QString NextNumberedFileName(const QString& folder, const QString& name);
 // Copies the file, replacing the destination. On failure the error box shows
 // and the destination is left as it was; the result says whether it worked.
 bool CopyFile(const QString& source, const QString& destination);
-// The same copy without the box: the file reaches its name only when
-// complete. Fills `error` on failure.
+// The same copy without the box, written as every whole file is (the file
+// service's steps): the file reaches its name only when complete and on
+// the disk. Fills `error` on failure.
 bool CopyFileComplete(const QString& source, const QString& destination, RoutineError* error = nullptr);
 
 // Sizes in GB (bytes / 1024^3) to two decimals with "," between thousands:
@@ -78,7 +79,8 @@ void BrowseForFolderPath(QString& path, const QString& title);
 
 // The picture dialog of the photo slots. path = the chosen file, or "**"
 // after the cancel message. The chosen file's folder is kept in
-// DataCabinet/MyFileDir.csv as the next start folder.
+// DataCabinet/MyFileDir.csv as the next start folder, where it can be
+// written (no box when it cannot: nothing but the start folder is lost).
 void LadFileName(QString& path);
 // The dialog's filter in the common-dialog form, and as Qt writes it.
 QString PictureDialogFilter();

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "core/AppWindows.h"
 #include "platform/Services.h"
@@ -228,22 +229,40 @@ void ShowSubroutineError(const QString& place, const RoutineError& error)
     MsgBox(text, Msg::OKOnly | Msg::Information, QStringLiteral("エラー発生表示"));
 }
 
+namespace {
+
+// How many holds are open: a depth, not run state, always back at 0 when
+// no routine runs.
+int gInputHolds = 0;
+
+bool letsUserInputThrough(WaitMode mode) { return mode == WaitMode::AllEvents && gInputHolds == 0; }
+
+}  // namespace
+
+UserInputHold::UserInputHold() { ++gInputHolds; }
+UserInputHold::~UserInputHold() { --gInputHolds; }
+bool UserInputHeld() { return gInputHolds > 0; }
+
 void WaitSeconds(double seconds, WaitMode mode)
 {
     if (!(seconds > 0)) return;
+    std::optional<UserInputHold> hold;
+    if (mode == WaitMode::HoldUserInput) hold.emplace();
     const QDateTime start = Now();
     const qint64 total = std::llround(seconds * 1000);
     for (;;) {
         // Absolute time: a wait that starts just before midnight still ends on time.
         const qint64 elapsed = start.msecsTo(Now());
         if (elapsed >= total) return;
-        services().wait->runEventsFor(static_cast<int>(total - elapsed), mode == WaitMode::AllEvents);
+        services().wait->runEventsFor(static_cast<int>(total - elapsed), letsUserInputThrough(mode));
     }
 }
 
 void DoEvents(WaitMode mode)
 {
-    services().wait->runEventsFor(0, mode == WaitMode::AllEvents);
+    std::optional<UserInputHold> hold;
+    if (mode == WaitMode::HoldUserInput) hold.emplace();
+    services().wait->runEventsFor(0, letsUserInputThrough(mode));
 }
 
 void ShowMouseHelp(const QString& text)

@@ -65,5 +65,19 @@ void WaitSeconds(double seconds, WaitMode mode = WaitMode::AllEvents);
 // Lets pending window events run once.
 void DoEvents(WaitMode mode = WaitMode::AllEvents);
 
+// While one lives, every wait holds user input back, also a wait of a timer
+// that fires meanwhile (the advice fade): a click or key that arrives waits
+// until the routine has finished, and then goes to what is open. Taken by
+// the routines that save the open day and then move to another, for their
+// whole run, and by every wait that holds input itself.
+class UserInputHold {
+public:
+    UserInputHold();
+    ~UserInputHold();
+    UserInputHold(const UserInputHold&) = delete;
+    UserInputHold& operator=(const UserInputHold&) = delete;
+};
+bool UserInputHeld();
+
 // Writes a one-line explanation into the frame's mouse-help line.
 void ShowMouseHelp(const QString& text);

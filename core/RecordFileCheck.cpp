@@ -1,6 +1,7 @@
 #include "core/RecordFileCheck.h"
 
 #include <QtEndian>
+#include <utility>
 #include <vector>
 
 #include "core/RecordFiles.h"
@@ -20,6 +21,7 @@ public:
     }
     FaultLines(const FaultLines&) = delete;
     FaultLines& operator=(const FaultLines&) = delete;
+    bool any() const { return !lines_.isEmpty(); }
     void add(const QString& line)
     {
         if (lines_.size() < kShownFaults) lines_ << line;
@@ -102,6 +104,47 @@ void checkDiaryDates(RecordFilesCheck& c, const DiaryRecords& records, int perio
     }
 }
 
+// The back link of photo record p, read without decoding its paths.
+int backLinkOf(const RecordFileSnapshot& photos, int p)
+{
+    return qFromLittleEndian<qint32>(photos.bytes.constData() + qsizetype(p - 1) * kPhotoRecordLength +
+                                     kPhotoDiaryRecNoOffset);
+}
+
+// The day whose photo record n links too, named by that record's back link;
+// 0 when the record is n's own or nobody else's.
+int sharerOf(const RecordFilesCheck& c, const DiaryRecords& records, int n)
+{
+    const int p = records[n - 1].PhotoRecNo;
+    if (p < 1 || p > c.photoRecordCount()) return 0;
+    const int m = backLinkOf(c.photos, p);
+    return m != n && m >= 1 && m <= int(records.size()) && records[m - 1].PhotoRecNo == p ? m : 0;
+}
+
+QString dayOf(const DiaryRecord& r)
+{
+    return dateOf(r.Year, r.Month, r.Day);
+}
+
+void checkDiaryLinks(const RecordFilesCheck& c, const DiaryRecords& records, FaultLines& faults)
+{
+    for (int n = 1; n <= int(records.size()); ++n) {
+        const DiaryRecord& r = records[n - 1];
+        if (r.PhotoRecNo < 0)
+            faults.add(QStringLiteral("記録 %1（%2）の写真の記録番号 %3 は、記録番号になっていません。")
+                           .arg(n)
+                           .arg(dayOf(r))
+                           .arg(r.PhotoRecNo));
+        else if (const int m = sharerOf(c, records, n))
+            faults.add(QStringLiteral("記録 %1（%2）が、記録 %3（%4）と同じ写真の記録 %5 を指しています（写真の記録は %4 の日のものです）。")
+                           .arg(n)
+                           .arg(dayOf(r))
+                           .arg(m)
+                           .arg(dayOf(records[m - 1]))
+                           .arg(r.PhotoRecNo));
+    }
+}
+
 void checkDiary(RecordFilesCheck& c, const DiaryRecords& records, int periodStartYear)
 {
     if (c.diary.state != RecordFileSnapshot::Read || c.diary.bytes.isEmpty()) return;
@@ -111,35 +154,36 @@ void checkDiary(RecordFilesCheck& c, const DiaryRecords& records, int periodStar
     if (count < kDiaryLayoutRecords)
         faults.add(QStringLiteral("記録が %1 件しかありません（%2 件あるはずです）。").arg(count).arg(kDiaryLayoutRecords));
     if (count > 0) checkDiaryDates(c, records, periodStartYear, faults);
-    // A link to the partial record at the end of the photo file is that
-    // file's damage, told with it.
-    const int photoRecords = c.photoRecordCount() + (c.photos.bytes.size() % kPhotoRecordLength ? 1 : 0);
-    for (int n = 1; n <= count; ++n) {
+    checkDiaryLinks(c, records, faults);
+}
+
+// A sound day's link to a record the photo file does not hold is that
+// file's damage: its records were lost, the link is kept for their return.
+void checkLinksPastTheEnd(RecordFilesCheck& c, const DiaryRecords& records, FaultLines& faults)
+{
+    for (int n = 1; n <= int(records.size()); ++n) {
         const DiaryRecord& r = records[n - 1];
-        if (r.PhotoRecNo < 0 || r.PhotoRecNo > photoRecords)
-            faults.add(QStringLiteral("記録 %1（%2）の写真の記録番号 %3 が、添付画像.dat の中にありません。")
-                           .arg(n)
-                           .arg(dateOf(r.Year, r.Month, r.Day))
-                           .arg(r.PhotoRecNo));
+        if (r.PhotoRecNo <= c.photoRecordCount() || !DiaryRecordIsWhole(r, n)) continue;
+        ++c.photoLinksPastTheEnd;
+        faults.add(QStringLiteral("日記.dat の記録 %1（%2）が指す写真の記録 %3 が、このファイルにありません（このファイルの記録は %4 件です）。")
+                       .arg(n)
+                       .arg(dayOf(r))
+                       .arg(r.PhotoRecNo)
+                       .arg(c.photoRecordCount()));
     }
 }
 
-void checkPhotos(RecordFilesCheck& c)
+void checkPhotos(RecordFilesCheck& c, const DiaryRecords& records)
 {
-    if (c.photos.state != RecordFileSnapshot::Read) return;
+    if (c.photos.state == RecordFileSnapshot::Unreadable) return;
     FaultLines faults(c.photoFaults);
     if (c.photos.bytes.size() % kPhotoRecordLength != 0)
         faults.add(lengthFault(c.photos.bytes.size(), kPhotoRecordLength));
     for (int n = 1; n <= c.photoRecordCount(); ++n)
         if (!PhotoRecordPathsSound(c.photos.record(n, kPhotoRecordLength)))
             faults.add(QStringLiteral("記録 %1 の写真のパスに、文字として読めないバイトか制御文字があります。").arg(n));
-}
-
-// The back link of photo record p, read without decoding its paths.
-int backLinkOf(const RecordFileSnapshot& photos, int p)
-{
-    return qFromLittleEndian<qint32>(photos.bytes.constData() + qsizetype(p - 1) * kPhotoRecordLength +
-                                     kPhotoDiaryRecNoOffset);
+    c.photoRecordsDamaged = faults.any();
+    checkLinksPastTheEnd(c, records, faults);
 }
 
 void checkLinks(RecordFilesCheck& c, const DiaryRecords& records)
@@ -147,16 +191,74 @@ void checkLinks(RecordFilesCheck& c, const DiaryRecords& records)
     FaultLines faults(c.linkFaults);
     for (int n = 1; n <= int(records.size()); ++n) {
         const DiaryRecord& r = records[n - 1];
-        if (r.PhotoRecNo == 0) continue;
-        if (r.PhotoRecNo < 1 || r.PhotoRecNo > c.photoRecordCount() || backLinkOf(c.photos, r.PhotoRecNo) != n)
+        if (r.PhotoRecNo == 0 || r.PhotoRecNo > c.photoRecordCount()) continue;
+        if (r.PhotoRecNo < 1 || backLinkOf(c.photos, r.PhotoRecNo) != n)
             faults.add(QStringLiteral("日記.dat の記録 %1（%2）が指す写真の記録 %3 は、その日の写真の記録ではありません。")
                            .arg(n)
-                           .arg(dateOf(r.Year, r.Month, r.Day))
+                           .arg(dayOf(r))
                            .arg(r.PhotoRecNo));
     }
 }
 
+// A text field of a memo or an anniversary: CP932 text up to its first NUL,
+// line breaks and other control characters allowed (a memo keeps what was
+// typed). A writer that cut the text at the width may have left the first
+// byte of a double-byte character at the field's end.
+bool textFieldSound(const char* data, int width)
+{
+    int end = 0;
+    while (end < width && data[end] != '\0') ++end;
+    int whole = 0;
+    while (whole < end) {
+        const int step = IsCp932LeadByte(static_cast<unsigned char>(data[whole])) ? 2 : 1;
+        if (whole + step > width) break;
+        whole += step;
+    }
+    return !Cp932Decode(data, qMin(whole, end)).contains(QChar::ReplacementCharacter);
+}
+
+struct DatedRecordLayout {
+    const char* fileName;
+    int length;
+    int dateOffset;
+    int lowestDay;  // a blanked anniversary record has day 0
+    std::vector<std::pair<int, int>> textFields;  // offset, width
+};
+
+bool datedRecordSound(const DatedRecordLayout& layout, const QByteArray& record)
+{
+    const auto field = [&](int at) { return int(qFromLittleEndian<qint16>(record.constData() + layout.dateOffset + at)); };
+    const int year = field(0), month = field(2), day = field(4);
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < layout.lowestDay || day > 31) return false;
+    for (const auto& [offset, width] : layout.textFields)
+        if (!textFieldSound(record.constData() + offset, width)) return false;
+    return true;
+}
+
+DatedRecordFileCheck checkDatedRecordFile(const DatedRecordLayout& layout)
+{
+    DatedRecordFileCheck c;
+    c.file = ReadRecordFileSnapshot(QString::fromUtf8(layout.fileName));
+    if (c.file.state != RecordFileSnapshot::Read) return c;
+    FaultLines faults(c.faults);
+    if (c.file.bytes.size() % layout.length != 0) faults.add(lengthFault(c.file.bytes.size(), layout.length));
+    for (int n = 1; n <= c.file.count(layout.length); ++n)
+        if (!datedRecordSound(layout, c.file.record(n, layout.length)))
+            faults.add(QStringLiteral("記録 %1 に、日付になっていない日付か、文字として読めないバイトがあります。").arg(n));
+    return c;
+}
+
 }  // namespace
+
+DatedRecordFileCheck CheckMemoFile()
+{
+    return checkDatedRecordFile({"付箋メモ.dat", kMemoRecordLength, 0, 1, {{6, 102}}});
+}
+
+DatedRecordFileCheck CheckAnniversaryFile()
+{
+    return checkDatedRecordFile({"記念日データ.dat", kAnniversaryRecordLength, 140, 0, {{0, 20}, {20, 20}, {40, 100}}});
+}
 
 int RecordFilesCheck::photoRecordCount() const
 {
@@ -177,14 +279,19 @@ bool PhotoRecordPathsSound(const QByteArray& record)
     return true;
 }
 
+bool DiaryRecordIsWhole(const DiaryRecord& r, int n)
+{
+    return r.SelfRecNo == n && r.Month >= 1 && r.Month <= 12 && r.Day >= 1 && r.Day <= 31;
+}
+
 RecordFilesCheck CheckRecordFiles(int periodStartYear)
 {
     RecordFilesCheck c;
     c.diary = ReadRecordFileSnapshot(QStringLiteral("日記.dat"));
     c.photos = ReadRecordFileSnapshot(QStringLiteral("添付画像.dat"));
-    checkPhotos(c);
     const DiaryRecords records = c.diary.state == RecordFileSnapshot::Read ? diaryRecords(c.diary) : DiaryRecords{};
     checkDiary(c, records, periodStartYear);
+    checkPhotos(c, records);
     checkLinks(c, records);
     return c;
 }

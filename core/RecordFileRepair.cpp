@@ -47,21 +47,40 @@ QString failureLine(const CommitResult& result)
     return FileErrorReason(result.failure.reason, result.failure.code);
 }
 
-// ---- the photo record file: told and kept, never rewritten ----
+// ---- the other record files: told and kept, never rewritten ----
+
+// A copy of the damaged file beside it; a missing or empty file has nothing
+// to keep.
+QStringList keptCopyLines(const RecordFileSnapshot& file)
+{
+    if (file.bytes.isEmpty()) return {};
+    const KeptCopy copy = copyName(file);
+    const CommitResult kept = copy.isNew ? CommitFiles({{copy.path, file.bytes}}) : CommitResult{};
+    if (!kept) return {QStringLiteral("このファイルは書き換えていません。写しは作れませんでした。"), failureLine(kept)};
+    return {QStringLiteral("このファイルは書き換えていません。同じ内容の写しを %1 として残してあります。")
+                .arg(fileNameOf(copy.path))};
+}
+
+void tellDamagedFile(const QString& heading, const RecordFileSnapshot& file, const QStringList& faults,
+                     const QStringList& consequences)
+{
+    QStringList lines{heading, QStringLiteral("ファイル： ") + file.path};
+    lines << faults << keptCopyLines(file) << consequences;
+    MsgBox(ComposeMessage(lines), Msg::OKOnly | Msg::Exclamation);
+}
 
 void tellDamagedPhotoFile(const RecordFilesCheck& c)
 {
-    QStringList lines{QStringLiteral("写真の登録データ（添付画像.dat）が傷んでいます。"),
-                      QStringLiteral("ファイル： ") + c.photos.path};
-    lines << c.photoFaults;
-    const KeptCopy copy = copyName(c.photos);
-    const CommitResult kept = copy.isNew ? CommitFiles({{copy.path, c.photos.bytes}}) : CommitResult{};
-    if (kept) lines << QStringLiteral("このファイルは書き換えていません。同じ内容の写しを %1 として残してあります。")
-                           .arg(fileNameOf(copy.path));
-    else lines << QStringLiteral("このファイルは書き換えていません。写しは作れませんでした。") << failureLine(kept);
-    lines << QStringLiteral("傷んだ記録の写真は表示されないことがあります。")
-          << QStringLiteral("未登録画像の削除は、このファイルが直るまで行いません。");
-    MsgBox(ComposeMessage(lines), Msg::OKOnly | Msg::Exclamation);
+    const QString heading = c.photos.state == RecordFileSnapshot::Missing
+                                ? QStringLiteral("写真の登録データ（添付画像.dat）が見つかりません。")
+                            : c.photos.bytes.isEmpty() ? QStringLiteral("写真の登録データ（添付画像.dat）が空になっています。")
+                                                       : QStringLiteral("写真の登録データ（添付画像.dat）が傷んでいます。");
+    QStringList consequences;
+    if (c.photoRecordsDamaged) consequences << QStringLiteral("傷んだ記録の写真は表示されないことがあります。");
+    if (c.photoLinksPastTheEnd > 0)
+        consequences << QStringLiteral("日記.dat の写真のつながりは消さずに残してあります。添付画像.dat をバックアップから戻すと、その日の写真がまた表示されます。");
+    consequences << QStringLiteral("未登録画像の削除は、このファイルが直るまで行いません。");
+    tellDamagedFile(heading, c.photos, c.photoFaults, consequences);
 }
 
 // ---- the diary record file: laid out again with the links recovered ----
@@ -85,6 +104,7 @@ bool photosOfYear(const PhotoRecord& p, int year)
 struct Recovery {
     QHash<int, int> links;      // place -> photo record
     QHash<int, int> backLinks;  // photo record -> place
+    int pastTheEnd = 0;         // links kept to records the photo file does not hold
 };
 
 // From the photo records' back links. Where two claim one place, the one
@@ -136,11 +156,28 @@ void addMovedDays(const RecordFilesCheck& c, int firstYear, Recovery& r)
     }
 }
 
+// A whole record's link to a record that the photo file lost (cut short,
+// emptied, removed) stays as it was, so that the photo file brought back
+// from a backup shows the day's photos again.
+void addLinksPastTheEnd(const RecordFilesCheck& c, int firstYear, Recovery& r)
+{
+    for (int m = 1; m <= c.diary.count(kDiaryRecordLength); ++m) {
+        DiaryRecord old;
+        DecodeRecord(c.diary.record(m, kDiaryRecordLength), old);
+        const int n = layoutPlace(firstYear, old);
+        if (n == 0 || r.links.contains(n) || old.PhotoRecNo <= c.photoRecordCount() || !DiaryRecordIsWhole(old, m))
+            continue;
+        r.links.insert(n, old.PhotoRecNo);
+        ++r.pastTheEnd;
+    }
+}
+
 Recovery recoverLinks(const RecordFilesCheck& c, int firstYear)
 {
     Recovery r;
     addBackLinkedDays(c, firstYear, r.links);
     addMovedDays(c, firstYear, r);
+    addLinksPastTheEnd(c, firstYear, r);
     return r;
 }
 
@@ -196,36 +233,49 @@ void repairDiaryFile(const RecordFilesCheck& c, int firstYear, const Recovery& r
     if (!recovered.backLinks.isEmpty())
         lines << QStringLiteral("そのうち %1 日分は、添付画像.dat の記録にも日の新しい位置を書き込みました。")
                      .arg(recovered.backLinks.size());
+    if (recovered.pastTheEnd > 0)
+        lines << QStringLiteral("そのうち %1 日分は、添付画像.dat にない記録を指すつながりをそのまま残しました。添付画像.dat を戻すと、写真がまた表示されます。")
+                     .arg(recovered.pastTheEnd);
     MsgBox(ComposeMessage(lines), Msg::OKOnly | Msg::Exclamation);
 }
 
-// The photo file damage told in this run: a reload (after each settings
-// save) finds the same damage and does not tell it again.
-QSet<QString>& toldPhotoDamage()
+// The damage told in this run of the files that are never rewritten at
+// start: a reload (after each settings save) finds the same damage and does
+// not tell it again.
+QSet<QString>& toldDamage()
 {
     static RunStatePart<QSet<QString>> told;
     return told.value;
 }
 
-bool firstTellingThisRun(const RecordFilesCheck& c)
+bool firstTellingThisRun(const RecordFileSnapshot& file, const QStringList& faults)
 {
-    const QString damage = c.photos.path + QLatin1Char('\n') + c.photoFaults.join(QLatin1Char('\n'));
-    if (toldPhotoDamage().contains(damage)) return false;
-    toldPhotoDamage().insert(damage);
+    const QString damage = file.path + QLatin1Char('\n') + faults.join(QLatin1Char('\n'));
+    if (toldDamage().contains(damage)) return false;
+    toldDamage().insert(damage);
     return true;
+}
+
+void tellDamagedDatedFile(const DatedRecordFileCheck& c, const QString& heading, const QString& consequence)
+{
+    if (c.damaged() && firstTellingThisRun(c.file, c.faults)) tellDamagedFile(heading, c.file, c.faults, {consequence});
 }
 
 }  // namespace
 
 void ForgetToldRecordFileDamage()
 {
-    toldPhotoDamage().clear();
+    toldDamage().clear();
 }
 
 void CheckRecordFilesAtStart(int periodStartYear)
 {
+    tellDamagedDatedFile(CheckMemoFile(), QStringLiteral("付箋メモのデータ（付箋メモ.dat）が傷んでいます。"),
+                         QStringLiteral("傷んだ記録のメモは表示されないことがあります。"));
+    tellDamagedDatedFile(CheckAnniversaryFile(), QStringLiteral("家族の記念日のデータ（記念日データ.dat）が傷んでいます。"),
+                         QStringLiteral("傷んだ記録の記念日は表示されないことがあります。"));
     const RecordFilesCheck c = CheckRecordFiles(periodStartYear);
-    if (c.photosDamaged() && firstTellingThisRun(c)) tellDamagedPhotoFile(c);
+    if (c.photosDamaged() && firstTellingThisRun(c.photos, c.photoFaults)) tellDamagedPhotoFile(c);
     if (c.diary.state == RecordFileSnapshot::Unreadable) return;  // the index build names it
     const bool lost = c.diary.bytes.isEmpty();
     if (!c.diaryDamaged() && !lost) return;

@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <cmath>
 
 #include "core/AppWindows.h"
 #include "core/FileRoutines.h"
@@ -68,10 +69,26 @@ void showEmptySlot(int slot)
     placeSlot(slot);
 }
 
-void showPicture(int slot, const QImage& picture)
+// The slot's height in the pixels of its screen: what a photo is decoded at.
+int slotPixelHeight(int slot)
+{
+    const double ratio = form1().Image1[slot]->devicePixelRatioF();
+    return static_cast<int>(std::ceil(TwipsToPx(slotPlaces[slot].height) * ratio));
+}
+
+// The photo at the slot's height, and its size as stored (null when it cannot be decoded).
+QImage readSlotPicture(int slot, const QString& path, QSize& stored, bool* tooLarge = nullptr)
+{
+    return ReadPhotoPicture(path, tooLarge, &stored, slotPixelHeight(slot));
+}
+
+// The slot takes the width of the stored picture's ratio, not of the
+// smaller one decoded for it.
+void showPicture(int slot, const QImage& picture, const QSize& stored)
 {
     SlotPlace& p = slotPlaces[slot];
-    p.width = p.height * double(picture.width()) / picture.height();
+    const QSize ratio = stored.isValid() ? stored : picture.size();
+    p.width = p.height * double(ratio.width()) / ratio.height();
     form1().Image1[slot]->setPicture(QPixmap::fromImage(picture));
     placeSlot(slot);
 }
@@ -152,14 +169,14 @@ bool loadSlotForAdd(int slot, const QString& source)
     DoEvents(WaitMode::HoldUserInput);
     bool tooLarge = false;
     QSize size;
-    const QImage picture = ReadPhotoPicture(source, &tooLarge, &size);
+    const QImage picture = readSlotPicture(slot, source, size, &tooLarge);
     box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     box->setEnabled(true);
     if (picture.isNull()) {
         tellUnreadable(source, tooLarge, size);
         return false;
     }
-    showPicture(slot, picture);
+    showPicture(slot, picture, size);
     LayoutPhotoFrames();
     return true;
 }
@@ -269,7 +286,8 @@ void LoadDayPhotos(int photoRecNo)
         // A file that went missing or bad, or a path that leads out of the
         // store, shows as an empty slot; the record keeps it.
         const QString full = PhotoPathInStore(gPhotoFolder, gPhotoRec.FilePath[slot]);
-        const QImage picture = full.isEmpty() ? QImage() : ReadPhotoPicture(full);
+        QSize stored;
+        const QImage picture = full.isEmpty() ? QImage() : readSlotPicture(slot, full, stored);
         if (picture.isNull()) {
             gDayPhotoPaths[slot].clear();
             showEmptySlot(slot);
@@ -277,7 +295,7 @@ void LoadDayPhotos(int photoRecNo)
         }
         gDayPhotoPaths[slot] = full;
         ++gDayPhotoCount;
-        showPicture(slot, picture);
+        showPicture(slot, picture, stored);
     }
 }
 

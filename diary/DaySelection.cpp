@@ -172,6 +172,8 @@ void SelectCalendarCell(int row, int column)
 
 void Form1::VSFlexGrid1_MouseDown(const MouseArgs& mouse)
 {
+    // From the save of the day being left until the next one is open.
+    const UserInputHold hold;
     gGridMouseRow = VSFlexGrid1->mouseRow();
     gGridMouseCol = VSFlexGrid1->mouseCol();
     if (gGridMouseRow < 0 || gGridMouseCol < 0) return;
@@ -191,6 +193,7 @@ void Form1::VSFlexGrid1_MouseDown(const MouseArgs& mouse)
 
 void Form1::Label22_Click(int index)
 {
+    const UserInputHold hold;
     QLabel* arrow = Label22[index];
     SetForeColor(arrow, PaletteColor(11));
     DoEvents(WaitMode::HoldUserInput);
@@ -217,6 +220,7 @@ void Form1::Label22_Click(int index)
 
 void Form1::Label21_Click(int index)
 {
+    const UserInputHold hold;
     QLabel* arrow = Label21[index];
     SetForeColor(arrow, PaletteColor(11));
     DoEvents(WaitMode::HoldUserInput);
@@ -232,6 +236,7 @@ void Form1::Label21_Click(int index)
 
 void Form1::Command1_Click(int index)
 {
+    const UserInputHold hold;
     QPushButton* button = Command1[index];
     const QColor face = button->palette().color(QPalette::Button);
     SetBackColor(button, PaletteColor(11));

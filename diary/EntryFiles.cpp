@@ -141,13 +141,18 @@ void BlinkSaveNotice()
     WaitSeconds(0.2, WaitMode::HoldUserInput);
 }
 
-void ShowUnreadableEntry(const QString& path, const QString& reason)
+}  // namespace
+
+void ShowUnreadableDayFile(const QString& unread, const QString& kept, const QString& path, const QString& reason)
 {
-    MsgBox(ComposeMessage({QStringLiteral("この日の日記ファイルを読み込めませんでした。"), path, reason,
+    MsgBox(ComposeMessage({QStringLiteral("この日の%1を読み込めませんでした。").arg(unread), path, reason,
                            QStringLiteral("ファイルはそのまま残してあります。"
-                                          "このファイルを守るため、この日の日記には書き込めないようにしています。")}),
+                                          "このファイルを守るため、この日の%1には書き込めないようにしています。")
+                               .arg(kept)}),
            Msg::Exclamation);
 }
+
+namespace {
 
 // An entry past the reader's bounds (distinct formats, lines, length) opens
 // as its text only; unless the user saves, the file stays as it is.
@@ -304,7 +309,8 @@ void LoadShownDayEntryFile()
         // replace what could not be read.
         ShowNoEntry(f, false);
         f.RichTextBox1->setReadOnly(true);
-        ShowUnreadableEntry(path, FileErrorReason(loaded.error));
+        ShowUnreadableDayFile(QStringLiteral("日記ファイル"), QStringLiteral("日記"), path,
+                              FileErrorReason(loaded.error));
     }
     // The load's own change notification is no change by the user.
     SetEntryChangeCount(-1);

@@ -36,6 +36,11 @@ void ApplyHeadingLineStyle();
 // showing its text only (and only its first part when partShown).
 void ShowTextOnlyPaste(bool partShown);
 
+// Tells that the day's `unread` (日記ファイル, 付箋メモ) could not be read from
+// `path` and why: the file is kept as it is, and the day's `kept` is not
+// writable, so that nothing typed over the empty screen replaces it.
+void ShowUnreadableDayFile(const QString& unread, const QString& kept, const QString& path, const QString& reason);
+
 // The open day: the date the labels Form1.Label9(1..2) show.
 std::optional<QDate> OpenEntryDate();
 

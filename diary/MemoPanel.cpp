@@ -13,6 +13,7 @@
 #include "daytexts/Anniversaries.h"
 #include "diary/Calendar.h"
 #include "diary/DaySelection.h"
+#include "diary/EntryFiles.h"
 #include "diary/Form1.h"
 #include "platform/Cp932.h"
 #include "platform/DateText.h"
@@ -69,16 +70,46 @@ void showDayOnPage(const QDate& d)
     ShowOpenDayLabels(d);
 }
 
-QString storedMemoText(int recNo)
+// The stored text of memo record `recNo`, or why it could not be read.
+struct StoredMemo {
+    std::optional<QString> text;
+    std::optional<FileRoutineError> failure;
+};
+
+StoredMemo storedMemoText(int recNo)
 {
+    if (recNo == 0) return {QString(), std::nullopt};
     try {
         OpenMemoDb();
         ReadRecord(recNo, gMemoRec);
     } catch (const FileRoutineError& e) {
-        ShowSubroutineError(QStringLiteral("OpenDayMemo"), e.error);
-        return {};
+        CloseSlot(MemoSlot);
+        return {std::nullopt, e};
     }
-    return gMemoRec.Text;
+    return {gMemoRec.Text, std::nullopt};
+}
+
+// A memo that could not be read is shown as such and cannot be typed over
+// or stored: the record keeps what it holds.
+void showMemoText(const StoredMemo& stored)
+{
+    Form1& f = form1();
+    const bool read = stored.text.has_value();
+    f.Text5->setPlainText(read ? shownFromStored(*stored.text) : QString());
+    f.Text5->setReadOnly(!read);
+    f.Text5->setPlaceholderText(read ? QString() : QStringLiteral("この日の付箋メモを読み込めませんでした。"));
+    f.Command8->setEnabled(read);
+    f.Text5->document()->setModified(false);
+    if (read) return;
+    const FileRoutineError& e = *stored.failure;
+    ShowUnreadableDayFile(QStringLiteral("付箋メモ"), QStringLiteral("付箋メモ"),
+                          e.path.isEmpty() ? RecordFilePath(QStringLiteral("付箋メモ.dat")) : e.path,
+                          FileErrorReason(e.error));
+}
+
+bool panelMayStore()
+{
+    return !form1().Text5->isReadOnly();
 }
 
 // The record number the store writes: 0 when nothing is to be written.
@@ -197,8 +228,7 @@ void OpenDayMemo(int cell)
     showDayOnPage(*date);
     PlaceSelectionFrame(cell);
     gMemoRecNo = std::abs(gDayIndex(date->year(), date->month(), date->day(), DayKindMemoRecord));
-    f.Text5->setPlainText(gMemoRecNo == 0 ? QString() : shownFromStored(storedMemoText(gMemoRecNo)));
-    f.Text5->document()->setModified(false);
+    showMemoText(storedMemoText(gMemoRecNo));
 }
 
 namespace {
@@ -206,6 +236,7 @@ namespace {
 // The store, held against a second start from the events of its boxes.
 std::optional<RoutineError> storeMemoHeld(const QDate& d)
 {
+    if (!panelMayStore()) return std::nullopt;
     const RunningFlag storing(storeRunning);
     return storeMemo(d);
 }

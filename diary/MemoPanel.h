@@ -18,7 +18,9 @@ inline int& gMemoDragY = gMemoDragState.value.Y;
 
 // Creates the sticky memo panel on the diary page (hidden).
 void CreateMemoPanel(Form1& page);
-// Opens the memo panel for the day of calendar cell `cell`.
+// Opens the memo panel for the day of calendar cell `cell`. A stored memo
+// that cannot be read is told; the panel then says so and takes neither
+// typing nor a store, so that nothing replaces what was not read.
 void OpenDayMemo(int cell);
 // Hides the memo panel (a reload does so).
 void HideDayMemo();

@@ -144,12 +144,15 @@ void writeRecords(int slot, const QString& storedPath, const QDate& day)
     int photoRecNo = gDayIndex(y, m, d, DayKindPhotoRecord);
     OpenDiaryDb();
     OpenPhotoDb();
-    // A link past the end of the file names no record: the day gets a new one.
-    if (photoRecNo < 1 || photoRecNo > gPhotoRecCount) {
+    const bool inFile = photoRecNo >= 1 && photoRecNo <= gPhotoRecCount;
+    if (inFile) ReadRecord(photoRecNo, gPhotoRec);
+    // A link past the end of the file names no record, and a record whose
+    // back link names another day holds that day's photos: the day gets a
+    // new one.
+    const bool othersRecord = inFile && gPhotoRec.DiaryRecNo != 0 && gPhotoRec.DiaryRecNo != diaryRecNo;
+    if (!inFile || othersRecord) {
         photoRecNo = newPhotoRecord(diaryRecNo);
         gPhotoRec = PhotoRecord{};
-    } else {
-        ReadRecord(photoRecNo, gPhotoRec);
     }
     gPhotoRec.FilePath[slot] = storedPath;
     gPhotoRec.SelfRecNo = photoRecNo;
@@ -190,7 +193,21 @@ bool PhotoFileNameAccepted(const QString& path)
     return false;
 }
 
-QImage ReadPhotoPicture(const QString& path, bool* tooLarge, QSize* size)
+namespace {
+
+// The size a picture of `stored` pixels is decoded at: no larger than it is.
+QSize decodedSize(const QSize& stored, int height)
+{
+    QSize decoded = stored;
+    if (height > 0 && decoded.height() > height) decoded = decoded.scaled(decoded.width(), height, Qt::KeepAspectRatio);
+    if (std::max(decoded.width(), decoded.height()) > kLargestShownSide)
+        decoded = decoded.scaled(kLargestShownSide, kLargestShownSide, Qt::KeepAspectRatio);
+    return decoded.expandedTo(QSize(1, 1));
+}
+
+}  // namespace
+
+QImage ReadPhotoPicture(const QString& path, bool* tooLarge, QSize* size, int height)
 {
     if (tooLarge) *tooLarge = false;
     if (!FileIsPresent(path)) return {};
@@ -198,8 +215,7 @@ QImage ReadPhotoPicture(const QString& path, bool* tooLarge, QSize* size)
     reader.setAutoTransform(false);
     const QSize stored = reader.size();
     if (size) *size = stored;
-    if (stored.isValid() && std::max(stored.width(), stored.height()) > kLargestShownSide)
-        reader.setScaledSize(stored.scaled(kLargestShownSide, kLargestShownSide, Qt::KeepAspectRatio));
+    if (stored.isValid() && decodedSize(stored, height) != stored) reader.setScaledSize(decodedSize(stored, height));
     QImage picture = reader.read();
     // A reader that must decode the whole picture first refuses it when its
     // pixels would pass the toolkit's memory bound.

@@ -11,12 +11,14 @@ inline constexpr int kPhotoRefused = -999;
 bool PhotoFileNameAccepted(const QString& path);
 
 // The picture as stored pixels (no turning by its orientation tag), read at
-// most kLargestShownSide on its longer side (a JPEG is decoded at that size,
-// so a picture of 100 megapixels takes little memory); null when the file
-// cannot be decoded. `tooLarge`, when given, says whether it was refused for
-// the memory its pixels need, and `size` is its size as stored.
+// most kLargestShownSide on its longer side and, when `height` is given, at
+// most that many pixels high, its sides in their stored ratio (a JPEG is
+// decoded at that size, so a picture of 100 megapixels takes little memory
+// and a small one little time); null when the file cannot be decoded.
+// `tooLarge`, when given, says whether it was refused for the memory its
+// pixels need, and `size` is its size as stored.
 inline constexpr int kLargestShownSide = 4096;
-QImage ReadPhotoPicture(const QString& path, bool* tooLarge = nullptr, QSize* size = nullptr);
+QImage ReadPhotoPicture(const QString& path, bool* tooLarge = nullptr, QSize* size = nullptr, int height = 0);
 
 // The name a copy is stored under in a year folder: characters that would not
 // come back unchanged from the record's CP932 field (and "\") become "_", and

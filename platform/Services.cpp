@@ -23,6 +23,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -342,7 +343,9 @@ std::unique_ptr<FileService> MakeRealFileService()
 
 FileResult FileResult::failure(int errnoValue)
 {
-    return {false, errnoValue, qt_error_string(errnoValue)};
+    // The C library's words, in the user's language: the messages recognise
+    // a condition by them (Qt keeps English words for some conditions).
+    return {false, errnoValue, QString::fromLocal8Bit(std::strerror(errnoValue))};
 }
 
 QString ProgramFolder()

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLockFile>
+#include <QMap>
 #include <QSysInfo>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "core/RecordFiles.h"
 #include "core/SharedState.h"
 #include "core/SingleInstance.h"
+#include "daytexts/Anniversaries.h"
 #include "diary/DayPhotos.h"
 #include "diary/Form1.h"
 #include "platform/QtSetup.h"
@@ -256,6 +258,113 @@ TEST_F(StartUpTest, DamagedDiaryRecordsAreToldKeptAndTodaysPhotoComesBack)
     EXPECT_EQ(ReadFileBytes(path(QStringLiteral("DataCabinet/日記.dat"))).size(), 4092 * kDiaryRecordLength);
     EXPECT_EQ(gPhotoRecNo, 1);
     EXPECT_EQ(gDayPhotoPaths[1], path(QStringLiteral("Photo/PT2026/today.gif")));
+    EXPECT_TRUE(IsWindowShown(form1()));
+}
+
+namespace {
+
+QByteArray diaryLayoutFrom2026(const QMap<int, int>& links)
+{
+    QByteArray bytes;
+    for (int n = 1; n <= 4092; ++n) {
+        const int i = n - 1;
+        bytes += EncodeRecord(DiaryRecord{2026 + i / 372, i % 372 / 31 + 1, i % 31 + 1, n, links.value(n, 0)});
+    }
+    return bytes;
+}
+
+constexpr int k20260302 = 2 * 31 + 2;  // today's place in the layout from 2026
+
+}  // namespace
+
+class StartUpDataTest : public StartUpTest {
+protected:
+    void SetUp() override
+    {
+        StartUpTest::SetUp();
+        clock->set(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        QDir().mkpath(path(QStringLiteral("Photo/PT2026")));
+        ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("pictures/small.gif")),
+                                path(QStringLiteral("Photo/PT2026/today.gif"))));
+    }
+    QByteArray todaysPhotoRecord() const
+    {
+        PhotoRecord record;
+        record.FilePath[1] = QStringLiteral("PT2026\\today.gif");
+        record.SelfRecNo = 1;
+        record.DiaryRecNo = k20260302;
+        return EncodeRecord(record);
+    }
+    QString data(const QString& name) const { return path(QStringLiteral("DataCabinet/") + name); }
+};
+
+// 添付画像.dat lost, as a user may find it: the start tells the photo file,
+// leaves 日記.dat as it was, and once the photo file is put back from a
+// backup the next start shows today's photo again.
+TEST_F(StartUpDataTest, LostPhotoFileIsToldAndABackupOfItShowsTodaysPhotoAgain)
+{
+    const QByteArray diary = diaryLayoutFrom2026({{k20260302, 1}});
+    WriteFileBytes(data(QStringLiteral("日記.dat")), diary);
+
+    EXPECT_EQ(startExpectingOneBox(), std::nullopt);
+    EXPECT_TRUE(onlyBoxText().startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が見つかりません。")))
+        << onlyBoxText().toStdString();
+    EXPECT_EQ(ReadFileBytes(data(QStringLiteral("日記.dat"))), diary);
+    EXPECT_EQ(gPhotoRecNo, 1);
+    EXPECT_EQ(gDayPhotoCount, 0);
+    EXPECT_TRUE(IsWindowShown(form1()));
+
+    WriteFileBytes(data(QStringLiteral("添付画像.dat")), todaysPhotoRecord());
+    boxes->clearShown();
+    StartApplication();
+    EXPECT_TRUE(boxes->shown().empty());
+    EXPECT_EQ(ReadFileBytes(data(QStringLiteral("日記.dat"))), diary);
+    EXPECT_EQ(gDayPhotoPaths[1], path(QStringLiteral("Photo/PT2026/today.gif")));
+}
+
+// Another day linking today's photo record: told at start, and that day no
+// longer shows today's photo as its own.
+TEST_F(StartUpDataTest, DaySharingTodaysPhotoRecordIsToldAndLosesTheLink)
+{
+    constexpr int k20260210 = 31 + 10;
+    const QByteArray shared = diaryLayoutFrom2026({{k20260210, 1}, {k20260302, 1}});
+    WriteFileBytes(data(QStringLiteral("日記.dat")), shared);
+    WriteFileBytes(data(QStringLiteral("添付画像.dat")), todaysPhotoRecord());
+
+    EXPECT_EQ(startExpectingOneBox(), std::nullopt);
+    EXPECT_TRUE(onlyBoxText().startsWith(QStringLiteral("日記.dat が傷んでいました。"))) << onlyBoxText().toStdString();
+    EXPECT_TRUE(onlyBoxText().contains(QStringLiteral("記録 41（2026/02/10）が、記録 64（2026/03/02）と同じ写真の記録 1 を指しています")))
+        << onlyBoxText().toStdString();
+    EXPECT_EQ(ReadFileBytes(data(QStringLiteral("日記.dat.damaged-20260302"))), shared);
+    EXPECT_EQ(ReadFileBytes(data(QStringLiteral("日記.dat"))), diaryLayoutFrom2026({{k20260302, 1}}));
+    EXPECT_EQ(gDayIndex(2026, 2, 10, DayKindPhotoRecord), 0);
+    EXPECT_EQ(gDayPhotoPaths[1], path(QStringLiteral("Photo/PT2026/today.gif")));
+}
+
+// A memo file and an anniversary file cut in their last records: each told
+// with a kept copy, neither rewritten, and the whole records still shown.
+TEST_F(StartUpDataTest, DamagedMemoAndAnniversaryFilesAreToldAndTheirWholeRecordsShown)
+{
+    const QByteArray memos = EncodeRecord(MemoRecord{2026, 3, 2, QStringLiteral("牛乳を買う")}) +
+                             EncodeRecord(MemoRecord{2026, 3, 3, QStringLiteral("郵便局へ行く")}).left(40);
+    const QByteArray anniversaries =
+        EncodeRecord(AnniversaryRecord{QStringLiteral("花子"), QStringLiteral("誕生日"), QString(), 2026, 3, 2}) +
+        QByteArray("\x01\x02\x03", 3);
+    WriteFileBytes(data(QStringLiteral("付箋メモ.dat")), memos);
+    WriteFileBytes(data(QStringLiteral("記念日データ.dat")), anniversaries);
+    boxes->answer(Msg::OK);
+    boxes->answer(Msg::OK);
+    EXPECT_EQ(MDIForm1_MDIForm_Load(), std::nullopt);
+
+    ASSERT_EQ(boxes->shown().size(), 2u);
+    EXPECT_TRUE(boxes->shown()[0].text.startsWith(QStringLiteral("付箋メモのデータ（付箋メモ.dat）が傷んでいます。")));
+    EXPECT_TRUE(boxes->shown()[1].text.startsWith(QStringLiteral("家族の記念日のデータ（記念日データ.dat）が傷んでいます。")));
+    EXPECT_EQ(ReadFileBytes(data(QStringLiteral("付箋メモ.dat"))), memos);
+    EXPECT_EQ(ReadFileBytes(data(QStringLiteral("付箋メモ.dat.damaged-20260302"))), memos);
+    EXPECT_EQ(ReadFileBytes(data(QStringLiteral("記念日データ.dat"))), anniversaries);
+    EXPECT_EQ(ReadFileBytes(data(QStringLiteral("記念日データ.dat.damaged-20260302"))), anniversaries);
+    EXPECT_EQ(gDayIndex(2026, 3, 2, DayKindMemoRecord), 1);
+    EXPECT_EQ(gAnniversaryText(2026, 3, 2), QStringLiteral("花子 誕生日 "));
     EXPECT_TRUE(IsWindowShown(form1()));
 }
 

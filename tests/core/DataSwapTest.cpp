@@ -298,7 +298,8 @@ TEST_F(DataSwapTest, StartFinishesTheSwapBeforeItOpensAnyDataFile)
     boxes->answer(Msg::OK);  // the import was finished
     // The live set has no Database folder now; the start must not make one.
     ASSERT_FALSE(QFileInfo::exists(path(QStringLiteral("Database"))));
-    boxes->answer(Msg::OK);  // the set's stand-in 日記.dat is told as damaged
+    boxes->answer(Msg::OK);  // the set's stand-in 付箋メモ.dat is told as damaged
+    boxes->answer(Msg::OK);  // and so is its stand-in 日記.dat
     try {
         StartApplication();
     } catch (const StartupFailure&) {

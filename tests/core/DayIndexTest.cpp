@@ -119,8 +119,11 @@ TEST_F(DayIndexTest, KindsComeFromTheRecordsAndTheEntryFiles)
 {
     // A file written for an earlier period, partly overlapping this one.
     writeDiary({{2023, 12, 31, 1, 5}, {2024, 1, 1, 99, 0}, {2024, 1, 2, 3, 7}, {2024, 1, 3, 4, 0},
-                {2035, 1, 1, 5, 8}});
+                {2035, 1, 1, 5, 8}, {2024, 1, 31, 6, 0}, {2024, 12, 31, 7, 0}, {2024, 12, 30, 8, 0}});
     WriteFileBytes(DayEntryFilePath(2024, 1, 1), "{\\rtf1}");
+    // The last day of a month and of the year come from the same listing.
+    WriteFileBytes(DayEntryFilePath(2024, 1, 31), "{\\rtf1}");
+    WriteFileBytes(DayEntryFilePath(2024, 12, 31), "{\\rtf1}");
     WriteFileBytes(DayEntryFilePath(2024, 1, 3, QStringLiteral(".txt")), "text only");
     QDir().mkpath(DayEntryFilePath(2024, 1, 2));  // a folder is no entry file
     writeMemos({{2024, 1, 1, QStringLiteral("牛乳")},
@@ -143,6 +146,8 @@ TEST_F(DayIndexTest, KindsComeFromTheRecordsAndTheEntryFiles)
         {2024, 1, 3, DayKindMemoRecord, -4}, {2023, 12, 31, DayKindDiaryRecord, 0},
         {2023, 12, 31, DayKindPhotoRecord, 0}, {2035, 1, 1, DayKindDiaryRecord, 0},
         {2035, 1, 1, DayKindMemoRecord, 0},  {2024, 1, 4, DayKindDiaryRecord, 0},
+        {2024, 1, 31, DayKindEntryFile, 1},  {2024, 12, 31, DayKindEntryFile, 1},
+        {2024, 12, 30, DayKindEntryFile, 0}, {2024, 12, 31, DayKindDiaryRecord, 7},
     };
     for (const Expect& e : cases)
         EXPECT_EQ(gDayIndex(e.year, e.month, e.day, e.kind), e.value)

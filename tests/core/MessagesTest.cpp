@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -221,4 +222,45 @@ TEST_F(WaitTest, ZeroReturnsAtOnceAndEventsRunDuringAWait)
     QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection);
     WaitSeconds(0.05);
     EXPECT_TRUE(ran);
+}
+
+// Which waits let user input through, in the order they ran.
+class HeldWaitTest : public WaitTest {
+protected:
+    void SetUp() override
+    {
+        WaitTest::SetUp();
+        waits->onWait = [this](bool userInput) { letThrough.push_back(userInput); };
+    }
+    std::vector<bool> letThrough;
+};
+
+TEST_F(HeldWaitTest, NoWaitInsideAHoldLetsUserInputThroughNotEvenATimers)
+{
+    // A timer that fires during a held wait and waits with all events, as
+    // the advice fade does.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        WaitSeconds(0.1);
+        DoEvents();
+    });
+    WaitSeconds(0.2, WaitMode::HoldUserInput);
+    EXPECT_EQ(letThrough, (std::vector<bool>{false, false, false}));
+
+    letThrough.clear();
+    {
+        const UserInputHold routine;
+        WaitSeconds(0.1);
+        DoEvents();
+        {
+            const UserInputHold nested;
+            DoEvents();
+        }
+        DoEvents();  // the routine's hold still stands
+        EXPECT_TRUE(UserInputHeld());
+    }
+    EXPECT_FALSE(UserInputHeld());
+    WaitSeconds(0.1);
+    DoEvents(WaitMode::HoldUserInput);
+    DoEvents();
+    EXPECT_EQ(letThrough, (std::vector<bool>{false, false, false, false, true, false, true}));
 }

@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <functional>
+#include <optional>
 
 #include "core/DayIndex.h"
 #include "core/RecordFileCheck.h"
@@ -97,6 +99,21 @@ protected:
         WriteFileBytes(diaryPath(), diary);
         WriteFileBytes(photoPath(), photos);
     }
+    // The texts of the boxes the start's check shows, as many as expected,
+    // each answered.
+    QStringList toldAtStart(int expected)
+    {
+        boxes->clearShown();
+        for (int i = 0; i < expected; ++i) boxes->answer(Msg::OK);
+        CheckRecordFilesAtStart(2024);
+        QStringList texts;
+        for (const auto& box : boxes->shown()) texts << box.text;
+        return texts;
+    }
+    void removeDamagedCopies()
+    {
+        for (const QString& f : damagedCopies()) QFile::remove(path(QStringLiteral("DataCabinet/")) + f);
+    }
     QStringList damagedCopies() const
     {
         return QDir(path(QStringLiteral("DataCabinet"))).entryList({QStringLiteral("*.damaged-*")}, QDir::Files);
@@ -120,7 +137,7 @@ TEST_F(RecordFileCheckTest, FindsEachDamagedFormInItsFile)
         {"sound", diary, photos, false, false, false, {}},
         {"laid out whole for another period", layout(2022, {{2 * 372 + k20240515, 1}}),
          photoRecord(1, 2 * 372 + k20240515, QStringLiteral("PT2024\\a.jpg")), false, false, false, {}},
-        {"photo file cut short by 100 bytes", diary, photos.left(photos.size() - 100), false, true, true,
+        {"photo file cut short by 100 bytes", diary, photos.left(photos.size() - 100), false, true, false,
          QStringLiteral("長さ 940 バイトが、記録の長さ 520 バイトの倍数ではありません")},
         {"520 random bytes over photo record 1", diary, withBytes(photos, 0, randomBytes(520)), false, true, true,
          QStringLiteral("記録 1 の写真のパスに、文字として読めないバイトか制御文字があります。")},
@@ -140,8 +157,14 @@ TEST_F(RecordFileCheckTest, FindsEachDamagedFormInItsFile)
          QStringLiteral("長さ 5 バイトが")},
         {"a garbled date", withBytes(diary, record139, EncodeRecord(DiaryRecord{2024, 13, 15, k20240515, 1})), photos,
          true, false, false, QStringLiteral("記録 139 の日付 2024/13/15 が、その位置の日付 2024/05/15 ではありません。")},
-        {"a link past the photo file", layout(2024, {{k20240515, 1}, {k20341231, 2}, {k20340101, 7}}), photos, true,
-         false, true, QStringLiteral("記録 3721（2034/01/01）の写真の記録番号 7 が、添付画像.dat の中にありません。")},
+        {"a link past the photo file", layout(2024, {{k20240515, 1}, {k20341231, 2}, {k20340101, 7}}), photos, false,
+         true, false,
+         QStringLiteral("日記.dat の記録 3721（2034/01/01）が指す写真の記録 7 が、このファイルにありません（このファイルの記録は 2 件です）。")},
+        {"a negative photo link", layout(2024, {{k20240515, 1}, {k20341231, 2}, {k20340101, -7}}), photos, true,
+         false, true, QStringLiteral("記録 3721（2034/01/01）の写真の記録番号 -7 は、記録番号になっていません。")},
+        {"two days linking one photo record", layout(2024, {{k20240305, 1}, {k20240515, 1}, {k20341231, 2}}), photos,
+         true, false, true,
+         QStringLiteral("記録 67（2024/03/05）が、記録 139（2024/05/15）と同じ写真の記録 1 を指しています（写真の記録は 2024/05/15 の日のものです）。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,6 +241,32 @@ TEST_F(RecordFileCheckTest, DamagedDiaryIsKeptAndLaidOutAgainWithThePhotoLinksTa
     EXPECT_EQ(gDayIndex(2024, 5, 15, DayKindPhotoRecord), 1);
     EXPECT_EQ(gDayIndex(2034, 12, 31, DayKindPhotoRecord), 2);
     EXPECT_EQ(gDayIndex(2024, 3, 5, DayKindPhotoRecord), 0);
+}
+
+// Where several photo records point back at one place, the one the old file
+// named there wins, else the newest.
+TEST_F(RecordFileCheckTest, PlaceThatRecordsClaimTwiceGetsTheOneTheOldFileNamedElseTheNewest)
+{
+    const QByteArray photos = photoRecord(1, k20240515, QStringLiteral("PT2024\\a.jpg")) +
+                              photoRecord(2, k20240515, QStringLiteral("PT2024\\b.jpg")) +
+                              photoRecord(3, k20240515, QStringLiteral("PT2024\\c.jpg"));
+    struct Case {
+        const char* name;
+        int named, kept;
+    };
+    const Case cases[] = {
+        {"the first named", 1, 1},
+        {"the second named", 2, 2},
+        {"the last named", 3, 3},
+        {"none named", 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeDamagedCopies();
+        writeFiles(layout(2024, {{k20240515, c.named}}) + "xy", photos);
+        ASSERT_EQ(toldAtStart(1).size(), 1);
+        EXPECT_EQ(linksOf(ReadFileBytes(diaryPath())), (QMap<int, int>{{k20240515, c.kept}}));
+    }
 }
 
 // A diary record file that is lost (missing, empty, shorter than one record)
@@ -344,4 +393,219 @@ TEST_F(RecordFileCheckTest, PeriodChangeCutOffHalfwayKeepsEveryDayItsPhotos)
     const RecordFilesCheck after = CheckRecordFiles(2024);
     EXPECT_FALSE(after.diaryDamaged());
     EXPECT_TRUE(after.linkFaults.isEmpty()) << after.linkFaults.join('\n').toStdString();
+}
+
+// 添付画像.dat emptied, removed or cut short while days link its records:
+// the links are sound and the records lost, so it is the photo file that is
+// told; 日記.dat stays byte for byte, and the photo file brought back (as
+// from a backup) gives every day its photos again.
+TEST_F(RecordFileCheckTest, PhotoFileLackingLinkedRecordsIsToldAndTheDiaryLeftAsItIs)
+{
+    const QByteArray diary = layout(2024, {{k20240515, 1}, {k20341231, 2}});
+    const QByteArray photos = twoPhotoRecords();
+    const QString damaged = QStringLiteral("写真の登録データ（添付画像.dat）が傷んでいます。");
+    const QString firstLost = QStringLiteral(
+        "日記.dat の記録 139（2024/05/15）が指す写真の記録 1 が、このファイルにありません（このファイルの記録は 0 件です）。");
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> photos;  // nothing: no file
+        QString heading, firstLinkFault;
+        bool copyKept, partialRecord;
+    };
+    const Case cases[] = {
+        {"emptied", QByteArray(), QStringLiteral("写真の登録データ（添付画像.dat）が空になっています。"), firstLost, false,
+         false},
+        {"removed", std::nullopt, QStringLiteral("写真の登録データ（添付画像.dat）が見つかりません。"), firstLost, false,
+         false},
+        {"cut to 300 bytes", photos.left(300), damaged, firstLost, true, true},
+        {"cut to 519 bytes", photos.left(519), damaged, firstLost, true, true},
+        {"one record while a day links record 2", photos.left(kPhotoRecordLength), damaged,
+         QStringLiteral("日記.dat の記録 4092（2034/12/31）が指す写真の記録 2 が、このファイルにありません（このファイルの記録は 1 件です）。"),
+         true, false},
+    };
+    gSettingValues[9] = QStringLiteral("2024/01/01");
+    gSettingValues[10] = QStringLiteral("2034/12/31");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeDamagedCopies();
+        QFile::remove(photoPath());
+        WriteFileBytes(diaryPath(), diary);
+        if (c.photos) WriteFileBytes(photoPath(), *c.photos);
+        ForgetToldRecordFileDamage();
+        const QStringList told = toldAtStart(1);
+        ASSERT_EQ(told.size(), 1);
+        const QString& text = told[0];
+        EXPECT_TRUE(text.startsWith(c.heading + QStringLiteral("\r  \rファイル： ") + photoPath())) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.firstLinkFault)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("日記.dat の写真のつながりは消さずに残してあります。添付画像.dat "
+                                                 "をバックアップから戻すと、その日の写真がまた表示されます。")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("日記.dat が"))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("傷んだ記録の写真は表示されないことがあります。")), c.partialRecord);
+        EXPECT_EQ(ReadFileBytes(diaryPath()), diary);
+        EXPECT_EQ(QFile::exists(photoPath()), c.photos.has_value());
+        if (c.photos) {
+            EXPECT_EQ(ReadFileBytes(photoPath()), *c.photos);
+        }
+        EXPECT_EQ(damagedCopies(), c.copyKept ? QStringList{QStringLiteral("添付画像.dat.damaged-20261216")} : QStringList{});
+
+        WriteFileBytes(photoPath(), photos);
+        EXPECT_TRUE(toldAtStart(0).isEmpty()) << "the photo file brought back is sound with the diary";
+        EXPECT_EQ(ReadFileBytes(diaryPath()), diary);
+        ResetDayIndex();
+        BuildDiaryDayIndex();
+        EXPECT_EQ(gDayIndex(2024, 5, 15, DayKindPhotoRecord), 1);
+        EXPECT_EQ(gDayIndex(2034, 12, 31, DayKindPhotoRecord), 2);
+    }
+}
+
+// A diary that is damaged itself is laid out again, and a whole record's
+// link to a record the short photo file lost stays; a garbled record's does not.
+TEST_F(RecordFileCheckTest, RepairOfADamagedDiaryKeepsTheLinksToRecordsThePhotoFileLost)
+{
+    constexpr int k20240714 = 6 * 31 + 14;
+    QByteArray damaged = layout(2024, {{k20240515, 1}, {k20341231, 2}});
+    damaged = withBytes(damaged, (k20240714 - 1) * kDiaryRecordLength,
+                        EncodeRecord(DiaryRecord{2024, 7, 14, 9999, 77})) + "12345";
+    const QByteArray photos = twoPhotoRecords().left(kPhotoRecordLength);
+    writeFiles(damaged, photos);
+    const QStringList told = toldAtStart(2);
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("写真の登録データ（添付画像.dat）が傷んでいます。")));
+    const QString& text = told[1];
+    EXPECT_TRUE(text.startsWith(QStringLiteral("日記.dat が傷んでいました。"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("写真のある 2 日分は、添付画像.dat の記録から写真のつながりを戻しました。")));
+    EXPECT_TRUE(text.contains(QStringLiteral("そのうち 1 日分は、添付画像.dat にない記録を指すつながりをそのまま残しました。")))
+        << text.toStdString();
+    EXPECT_EQ(ReadFileBytes(diaryPath()), layout(2024, {{k20240515, 1}, {k20341231, 2}}));
+    EXPECT_EQ(ReadFileBytes(photoPath()), photos);
+    EXPECT_EQ(ReadFileBytes(keptCopy(diaryPath())), damaged);
+}
+
+// Two days linking one photo record: told at start as the diary's damage,
+// and the day the record's back link names keeps it, before or after the
+// other day in the file; the photo file is not touched.
+TEST_F(RecordFileCheckTest, TwoDaysLinkingOnePhotoRecordAreToldAndTheDayItNamesKeepsIt)
+{
+    constexpr int k20241021 = 9 * 31 + 21;
+    struct Case {
+        const char* name;
+        int sharer;
+        QString fault;
+    };
+    const Case cases[] = {
+        {"the other day before the record's own", k20240305,
+         QStringLiteral("記録 67（2024/03/05）が、記録 139（2024/05/15）と同じ写真の記録 1 を指しています（写真の記録は 2024/05/15 の日のものです）。")},
+        {"the other day after it", k20241021,
+         QStringLiteral("記録 300（2024/10/21）が、記録 139（2024/05/15）と同じ写真の記録 1 を指しています（写真の記録は 2024/05/15 の日のものです）。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeDamagedCopies();
+        const QByteArray shared = layout(2024, {{c.sharer, 1}, {k20240515, 1}, {k20341231, 2}});
+        writeFiles(shared, twoPhotoRecords());
+        const QStringList told = toldAtStart(1);
+        ASSERT_EQ(told.size(), 1);
+        const QString& text = told[0];
+        EXPECT_TRUE(text.startsWith(QStringLiteral("日記.dat が傷んでいました。\r  \rファイル： ") + diaryPath()))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(c.fault)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("写真のある 2 日分")));
+        EXPECT_EQ(ReadFileBytes(diaryPath()), layout(2024, {{k20240515, 1}, {k20341231, 2}}));
+        EXPECT_EQ(ReadFileBytes(photoPath()), twoPhotoRecords());
+        EXPECT_EQ(ReadFileBytes(keptCopy(diaryPath())), shared);
+        const RecordFilesCheck after = CheckRecordFiles(2024);
+        EXPECT_FALSE(after.diaryDamaged()) << after.diaryFaults.join('\n').toStdString();
+        EXPECT_TRUE(after.linkFaults.isEmpty()) << after.linkFaults.join('\n').toStdString();
+    }
+}
+
+namespace {
+
+QByteArray memoRecord(int year, int month, int day, const QString& text)
+{
+    return EncodeRecord(MemoRecord{year, month, day, text});
+}
+
+QByteArray anniversaryRecord(const QString& name, const QString& kind, int year, int month, int day)
+{
+    return EncodeRecord(AnniversaryRecord{name, kind, QString(), year, month, day});
+}
+
+}  // namespace
+
+// 付箋メモ.dat and 記念日データ.dat cut short or of random bytes are told at
+// start with the fault and a kept copy (once a run), and never rewritten.
+TEST_F(RecordFileCheckTest, DamagedMemoAndAnniversaryFilesAreToldAndKeptButNeverRewritten)
+{
+    const QString memoPath = path(QStringLiteral("DataCabinet/付箋メモ.dat"));
+    const QString anniversaryPath = path(QStringLiteral("DataCabinet/記念日データ.dat"));
+    const QByteArray memos = memoRecord(2024, 5, 15, QStringLiteral("牛乳を買う")) +
+                             memoRecord(2024, 5, 16, QStringLiteral("郵便局\r\nへ行く"));
+    const QByteArray anniversaries = anniversaryRecord(QStringLiteral("花子"), QStringLiteral("誕生日"), 1950, 5, 15) +
+                                     anniversaryRecord(QString(), QString(), 2024, 1, 0);
+    const QString memoHeading = QStringLiteral("付箋メモのデータ（付箋メモ.dat）が傷んでいます。");
+    const QString anniversaryHeading = QStringLiteral("家族の記念日のデータ（記念日データ.dat）が傷んでいます。");
+    const QString randomRecord = QStringLiteral("記録 1 に、日付になっていない日付か、文字として読めないバイトがあります。");
+    struct Case {
+        const char* name;
+        QByteArray memos, anniversaries;
+        QString heading, file, fault;
+    };
+    const Case cases[] = {
+        {"memo file cut in its last record", memos.left(kMemoRecordLength + 50), anniversaries, memoHeading, memoPath,
+         QStringLiteral("長さ 158 バイトが、記録の長さ 108 バイトの倍数ではありません")},
+        {"memo file of random bytes", randomBytes(3 * kMemoRecordLength), anniversaries, memoHeading, memoPath,
+         randomRecord},
+        {"anniversary file cut in its last record", memos, anniversaries.left(kAnniversaryRecordLength + 20),
+         anniversaryHeading, anniversaryPath, QStringLiteral("長さ 166 バイトが、記録の長さ 146 バイトの倍数ではありません")},
+        {"anniversary file of random bytes", memos, randomBytes(2 * kAnniversaryRecordLength), anniversaryHeading,
+         anniversaryPath, randomRecord},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeDamagedCopies();
+        writeFiles(layout(2024, {{k20240515, 1}, {k20341231, 2}}), twoPhotoRecords());
+        WriteFileBytes(memoPath, c.memos);
+        WriteFileBytes(anniversaryPath, c.anniversaries);
+        const QByteArray damaged = ReadFileBytes(c.file);
+        ForgetToldRecordFileDamage();
+        const QStringList told = toldAtStart(1);
+        ASSERT_EQ(told.size(), 1);
+        const QString& text = told[0];
+        EXPECT_TRUE(text.startsWith(c.heading + QStringLiteral("\r  \rファイル： ") + c.file + QStringLiteral("\r  \r") +
+                                    c.fault))
+            << text.toStdString();
+        const QString copy = QFileInfo(c.file).fileName() + QStringLiteral(".damaged-20261216");
+        EXPECT_TRUE(text.contains(QStringLiteral("このファイルは書き換えていません。同じ内容の写しを %1 として残してあります。").arg(copy)))
+            << text.toStdString();
+        EXPECT_EQ(boxes->shown()[0].style, Msg::OKOnly | Msg::Exclamation);
+        EXPECT_EQ(ReadFileBytes(c.file), damaged);
+        EXPECT_EQ(damagedCopies(), QStringList{copy});
+        EXPECT_EQ(ReadFileBytes(path(QStringLiteral("DataCabinet/")) + copy), damaged);
+
+        EXPECT_TRUE(toldAtStart(0).isEmpty()) << "a reload of the same run tells it again";
+    }
+}
+
+// Sound memo and anniversary records are not told: an emptied memo, line
+// breaks and a tab in a memo, a text cut at the field's end in the middle of
+// a double-byte character (as a writer that cuts at the width leaves it), a
+// blanked anniversary record, a birthday long before the period.
+TEST_F(RecordFileCheckTest, SoundMemoAndAnniversaryFilesAreNotTold)
+{
+    QByteArray cutInACharacter = memoRecord(2024, 5, 17, QString());
+    cutInACharacter.replace(6, 102, QByteArray(101, 'a') + "\x82");
+    const QByteArray memos = memoRecord(2024, 5, 15, QStringLiteral("牛乳を買う")) + memoRecord(2024, 5, 15, QString()) +
+                             memoRecord(2034, 12, 31, QStringLiteral("郵便局\r\nへ\t行く")) + cutInACharacter;
+    const QByteArray anniversaries = anniversaryRecord(QStringLiteral("花子"), QStringLiteral("誕生日"), 1950, 5, 15) +
+                                     anniversaryRecord(QStringLiteral("太郎"), QStringLiteral("結婚記念日"), 2031, 12, 31) +
+                                     anniversaryRecord(QString(), QString(), 2024, 1, 0);
+    writeFiles(layout(2024, {{k20240515, 1}, {k20341231, 2}}), twoPhotoRecords());
+    WriteFileBytes(path(QStringLiteral("DataCabinet/付箋メモ.dat")), memos);
+    WriteFileBytes(path(QStringLiteral("DataCabinet/記念日データ.dat")), anniversaries);
+    EXPECT_FALSE(CheckMemoFile().damaged()) << CheckMemoFile().faults.join('\n').toStdString();
+    EXPECT_FALSE(CheckAnniversaryFile().damaged()) << CheckAnniversaryFile().faults.join('\n').toStdString();
+    EXPECT_TRUE(toldAtStart(0).isEmpty());
+    EXPECT_TRUE(damagedCopies().isEmpty());
 }

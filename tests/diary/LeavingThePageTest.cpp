@@ -2,6 +2,7 @@
 // side menu, quitting and closing the frame; when it cannot be, the user
 // stays (or, quitting, chooses to end without it).
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
 #include <QFile>
@@ -272,16 +273,33 @@ protected:
         // The birthday panel of a first start is closed, as a user may do.
         page->Picture3->hide();
     }
-    // Shift+click on the day, then typing into its memo without 保存.
-    void typeMemo(const char* date, const QString& text)
+    static void shiftClickDay(const char* date)
     {
         const int k = CalendarCellOfDate(QString::fromLatin1(date));
         ASSERT_GT(k, 0);
         ClickCalendarCell(gCalendarCellPos[k].Row, gCalendarCellPos[k].Col, Qt::LeftButton, Qt::ShiftModifier);
+    }
+    // Shift+click on the day, then typing into its memo without 保存.
+    void typeMemo(const char* date, const QString& text)
+    {
+        shiftClickDay(date);
         ASSERT_TRUE(page->Picture6->isVisible());
         TypeText(page->Text5, text);
         ASSERT_EQ(page->Text5->toPlainText(), text);
     }
+    // Shift+click on a day whose memo is stored, typing nothing. The memo
+    // file's time is set back, so that any write of it shows.
+    void openMemoUntouched(const char* date, const QString& stored)
+    {
+        shiftClickDay(date);
+        ASSERT_TRUE(page->Picture6->isVisible());
+        ASSERT_EQ(page->Text5->toPlainText(), stored);
+        QFile file(memoPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(file.setFileTime(kLongAgo, QFileDevice::FileModificationTime));
+    }
+    bool memoFileWritten() const { return QFileInfo(memoPath()).lastModified() != kLongAgo; }
+    static inline const QDateTime kLongAgo = QDateTime::fromSecsSinceEpoch(946684800);
     QString memoPath() const { return path(QStringLiteral("DataCabinet/付箋メモ.dat")); }
     // The memo file's text for the day, empty when it holds none.
     QString storedMemo(const char* date) const
@@ -323,13 +341,21 @@ TEST_F(TypedInputTest, OpenMemoIsStoredOnEveryWayOffThePage)
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
+        const QString text = QStringLiteral("メモ ") + QString::fromLatin1(way.date);
         mdiForm1().Picture3_Click(SideMenuDiary);
         ShowWindowMaximised(*page);
-        const QString text = QStringLiteral("メモ ") + QString::fromLatin1(way.date);
         typeMemo(way.date, text);
         way.leave();
         EXPECT_EQ(storedMemo(way.date), text);
         EXPECT_TRUE(page->Picture6->isHidden());
+
+        // Opened again with nothing typed, the memo file is not written.
+        mdiForm1().Picture3_Click(SideMenuDiary);
+        ShowWindowMaximised(*page);
+        openMemoUntouched(way.date, text);
+        way.leave();
+        EXPECT_FALSE(memoFileWritten());
+        EXPECT_EQ(storedMemo(way.date), text);
     }
     EXPECT_TRUE(boxes->shown().empty());
 }
@@ -345,19 +371,29 @@ TEST_F(TypedInputTest, OpenMemoIsStoredWhenTheProgramEnds)
         {"終了", "2024/05/20", [] { ClickAt(mdiForm1().Picture3[SideMenuQuit]); }},
         {"the frame's close", "2024/05/21", [] { mdiForm1().close(); }},
     };
+    const auto start = [this] {
+        if (MDIForm1Exists()) return;
+        StartApplication();
+        page = &form1();
+        showPage();
+    };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        if (!MDIForm1Exists()) {
-            StartApplication();
-            page = &form1();
-            showPage();
-        }
         const QString text = QStringLiteral("終わる前のメモ ") + QString::fromUtf8(way.name);
+        start();
         typeMemo(way.date, text);
         way.quit();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(MDIForm1Exists());
         EXPECT_EQ(storedMemo(way.date), text);
+
+        // Opened again with nothing typed, the memo file is not written.
+        start();
+        openMemoUntouched(way.date, text);
+        way.quit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(MDIForm1Exists());
+        EXPECT_FALSE(memoFileWritten());
     }
 }
 
@@ -384,6 +420,53 @@ TEST_F(TypedInputTest, MemoThatCannotBeStoredAsksBeforeTheProgramEnds)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(MDIForm1Exists());
     EXPECT_EQ(boxes->shown().size(), 2u);
+}
+
+TEST_F(TypedInputTest, MemoThatCannotBeReadIsNotEditableAndNothingIsWrittenOverIt)
+{
+    typeMemo("2024/05/21", QStringLiteral("牛乳を買う"));
+    ClickAt(page->Command8);
+    ASSERT_EQ(storedMemo("2024/05/21"), QStringLiteral("牛乳を買う"));
+    const QByteArray stored = ReadFileBytes(memoPath());
+    // The memo file cannot be opened: a folder stands in its place.
+    ASSERT_TRUE(QFile::rename(memoPath(), memoPath() + QStringLiteral(".aside")));
+    ASSERT_TRUE(QDir().mkpath(memoPath()));
+    boxes->answer(Msg::OK);
+    shiftClickDay("2024/05/21");
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    const MessageBoxRequest& box = boxes->shown().back();
+    EXPECT_EQ(box.style, Msg::Exclamation);
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("この日の付箋メモを読み込めませんでした。"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(memoPath())) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("この日の付箋メモには書き込めないようにしています。")));
+    ASSERT_TRUE(page->Picture6->isVisible());
+    EXPECT_EQ(page->Text5->placeholderText(), QStringLiteral("この日の付箋メモを読み込めませんでした。"));
+    EXPECT_TRUE(page->Text5->toPlainText().isEmpty());
+    EXPECT_FALSE(page->Command8->isEnabled());
+
+    // The file is readable again; what is typed and 保存 cannot replace the memo that was not read.
+    ASSERT_TRUE(QDir().rmdir(memoPath()));
+    ASSERT_TRUE(QFile::rename(memoPath() + QStringLiteral(".aside"), memoPath()));
+    ClickAt(page->Text5);
+    TypeText(page->Text5, QStringLiteral("新しい"));
+    EXPECT_TRUE(page->Text5->toPlainText().isEmpty());
+    ClickAt(page->Command8);
+    ClickAt(page->Label1[PageTabEntryList]);
+    EXPECT_EQ(ReadFileBytes(memoPath()), stored);
+    EXPECT_EQ(boxes->shown().size(), 1u);
+
+    // Opened again, it shows and takes typing as before.
+    mdiForm1().Picture3_Click(SideMenuDiary);
+    ShowWindowMaximised(*page);
+    shiftClickDay("2024/05/21");
+    EXPECT_EQ(page->Text5->toPlainText(), QStringLiteral("牛乳を買う"));
+    EXPECT_TRUE(page->Text5->placeholderText().isEmpty());
+    EXPECT_TRUE(page->Command8->isEnabled());
+    TypeText(page->Text5, QStringLiteral("と卵"));
+    const QString typed = page->Text5->toPlainText();
+    EXPECT_TRUE(typed.contains(QStringLiteral("と卵"))) << typed.toStdString();
+    ClickAt(page->Command8);
+    EXPECT_EQ(storedMemo("2024/05/21"), typed);
 }
 
 TEST_F(TypedInputTest, SettingsCellTypedWithoutEnterIsOfferedWhenQuitting)

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/MDIForm1.h"
 #include "core/RecordFileCheck.h"
 #include "diary/DayPhotos.h"
 #include "diary/Form1.h"
@@ -15,6 +16,7 @@
 #include "platform/Cp932.h"
 #include "platform/Twips.h"
 #include "tests/diary/PhotoMemoFixture.h"
+#include "tests/support/PointerInput.h"
 
 namespace {
 
@@ -203,6 +205,40 @@ TEST_F(PhotoStoreTest, LinkPastTheEndOfThePhotoFileGetsTheDayANewRecord)
     EXPECT_EQ(photoRecNo(day), 2);
     EXPECT_EQ(int32At(diaryFile(), (diaryRecNo(day) - 1) * kDiaryRecordLength + 10), 2);
     EXPECT_EQ(pathField(photos, 1, 1), field(QStringLiteral("PT2024\\a.jpg"))) << "the other day keeps its record";
+}
+
+// A day that links another day's photo record (its back link names that
+// day) gets a record of its own for a new photo; the other day's record and
+// photos stay as they were.
+TEST_F(PhotoStoreTest, DayLinkingAnotherDaysRecordGetsANewRecordOfItsOwn)
+{
+    const QDate owner(2026, 12, 16), sharer(2026, 10, 21);
+    openDay(owner);
+    form1().Image1_OLEDragDrop(1, sourcePicture(QStringLiteral("landscape.jpg"), QStringLiteral("a.jpg")));
+    const QByteArray ownersRecord = photoFile();
+    ASSERT_EQ(ownersRecord.size(), kPhotoRecordLength);
+    // The sharing as a damaged diary file holds it, and the index built from it.
+    CloseAllSlots();
+    QByteArray diary = diaryFile();
+    diary.replace((diaryRecNo(sharer) - 1) * kDiaryRecordLength + 10, 4, QByteArray("\x01\0\0\0", 4));
+    WriteFileBytes(path(QStringLiteral("DataCabinet/日記.dat")), diary);
+    gDayIndex.set({sharer.year(), sharer.month(), sharer.day(), DayKindPhotoRecord}, 1);
+
+    openDay(sharer);
+    form1().Image1_OLEDragDrop(2, sourcePicture(QStringLiteral("portrait.jpg"), QStringLiteral("b.jpg")));
+
+    const QByteArray photos = photoFile();
+    ASSERT_EQ(photos.size(), 2 * kPhotoRecordLength);
+    EXPECT_EQ(photos.left(kPhotoRecordLength), ownersRecord) << "the owner's record is untouched";
+    EXPECT_EQ(pathField(photos, 2, 1), QByteArray(128, ' '));
+    EXPECT_EQ(pathField(photos, 2, 2), field(QStringLiteral("PT2026\\b.jpg")));
+    EXPECT_EQ(int32At(photos, kPhotoRecordLength + 516), diaryRecNo(sharer));
+    EXPECT_EQ(photoRecNo(sharer), 2);
+    EXPECT_EQ(int32At(diaryFile(), (diaryRecNo(sharer) - 1) * kDiaryRecordLength + 10), 2);
+    EXPECT_EQ(int32At(diaryFile(), (diaryRecNo(owner) - 1) * kDiaryRecordLength + 10), 1);
+    LoadDayPhotos(photoRecNo(owner));
+    EXPECT_EQ(gDayPhotoCount, 1);
+    EXPECT_EQ(gDayPhotoPaths[1], path(QStringLiteral("Photo/PT2026/a.jpg")));
 }
 
 // A cut-short photo file loses the records of days that still link them. A
@@ -421,23 +457,37 @@ TEST_F(PhotoStoreTest, FailedCopyKeepsBothRecordsAndThePreviousPhoto)
     EXPECT_EQ(photoRecNo(day), 1);
 }
 
-TEST_F(PhotoStoreTest, FolderFileThatCannotBeWrittenIsNamedWithItsCause)
+// Neither the remembered folder nor the copy can be written: one box, the
+// copy's, with the disk's reason; the folder stays as it was remembered.
+TEST_F(PhotoStoreTest, PhotoAddedOnAFullDiskIsToldOnceWithTheDisksReason)
 {
+    const QDate day(2024, 5, 15);
+    const QString remembered = path(QStringLiteral("DataCabinet/MyFileDir.csv"));
+    WriteFileBytes(remembered, "\"/前のフォルダー/\"\r\n");
+    const QByteArray photosBefore = photoFile();
+    const QByteArray diaryBefore = diaryFile();
+    Form1& f = form1();
+    mdiForm1().setGeometryTwips(90, 75, 15000, 10100);
+    ShowWindowMaximised(f);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     files->failWrites(ENOSPC);
     dialogs->files = {sourcePicture(QStringLiteral("portrait.jpg"), QStringLiteral("first.jpg"))};
-    boxes->answer(Msg::OK);  // the remembered folder could not be written
-    MouseArgs shiftClick;
-    shiftClick.shift = ShiftState::Shift;
-    form1().Image1_MouseDown(1, shiftClick);
+    boxes->answer(Msg::OK);
+    ClickAt(f.Image1[1], Qt::LeftButton, Qt::ShiftModifier);
     files->failWrites(0);
-    ASSERT_FALSE(boxes->shown().empty());
+    ASSERT_EQ(boxes->shown().size(), 1u);
     const QString box = boxes->shown().front().text;
-    EXPECT_TRUE(box.contains(QStringLiteral("Sub LadFileName :  2355   "))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("Sub CopyFile :  2142   "))) << box.toStdString();
     EXPECT_TRUE(box.contains(QStringLiteral("　エラー番号： 61\r"))) << box.toStdString();
     EXPECT_TRUE(box.contains(QStringLiteral("　エラー内容： ディスクの空き容量が足りません。\r") +
-                             path(QStringLiteral("DataCabinet/MyFileDir.csv"))))
+                             path(QStringLiteral("Photo/PT2024/first.jpg"))))
         << box.toStdString();
-    EXPECT_FALSE(box.contains(QStringLiteral("パス名が無効です"))) << box.toStdString();
+    EXPECT_EQ(ReadFileBytes(remembered), QByteArray("\"/前のフォルダー/\"\r\n"));
+    EXPECT_EQ(photoFile(), photosBefore);
+    EXPECT_EQ(diaryFile(), diaryBefore);
+    EXPECT_EQ(photoRecNo(day), 0);
+    EXPECT_TRUE(QDir(path(QStringLiteral("Photo/PT2024"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(f.Label6->isVisible());
 }
 
 TEST_F(PhotoStoreTest, HundredMegapixelPhotoIsTakenAndOneOverTheBoundIsToldTooLarge)
@@ -456,13 +506,14 @@ TEST_F(PhotoStoreTest, HundredMegapixelPhotoIsTakenAndOneOverTheBoundIsToldTooLa
     EXPECT_DOUBLE_EQ(PhotoSlotWidth(1), 1005.0);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Photo/PT2024/百メガ.jpg"))));
 
-    // A picture whose pixels the reader will not hold says so.
+    // A picture whose pixels the reader will not hold says so (a kind that
+    // is decoded whole before it is made smaller for the slot).
     const int limit = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(1);
     QImage wide(1200, 800, QImage::Format_RGB32);
     wide.fill(Qt::blue);
-    const QString tooLarge = sourceRoot() + QStringLiteral("wide.jpg");
-    ASSERT_TRUE(wide.save(tooLarge, "JPG"));
+    const QString tooLarge = sourceRoot() + QStringLiteral("wide.bmp");
+    ASSERT_TRUE(wide.save(tooLarge, "BMP"));
     boxes->answer(Msg::OK);
     form1().Image1_OLEDragDrop(2, tooLarge);
     QImageReader::setAllocationLimit(limit);
@@ -471,7 +522,7 @@ TEST_F(PhotoStoreTest, HundredMegapixelPhotoIsTakenAndOneOverTheBoundIsToldTooLa
               ComposeMessage({tooLarge, QStringLiteral("この写真は大きすぎて読み込めません（1200 × 800 ピクセル）。"),
                               QStringLiteral("画素数を減らした写真をお使いください。")}));
     EXPECT_TRUE(gDayPhotoPaths[2].isEmpty());
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Photo/PT2024/wide.jpg"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Photo/PT2024/wide.bmp"))));
 }
 
 TEST_F(PhotoStoreTest, StoredNamesComeBackFromTheRecordUnchanged)

@@ -122,6 +122,53 @@ TEST_F(PhotoViewerTest, SlotsTakeTheirWidthFromThePictureAndStandInARow)
     }
 }
 
+// A slot shows a small picture: each photo is decoded at the slot's height
+// (never above its own), while the slot keeps the stored ratio and the
+// viewer shows the photo whole.
+TEST_F(PhotoViewerTest, SlotsDecodeEachPhotoAtTheirHeightAndTheViewerShowsItWhole)
+{
+    const struct {
+        int slot;
+        const char* name;
+        QSize size;
+    } photos[] = {
+        {1, "大きい.jpg", {1024, 768}},
+        {2, "縦長.bmp", {300, 900}},
+        {3, "小さい.jpg", {40, 30}},  // lower than the slot: as it is
+    };
+    const QString store = path(QStringLiteral("Photo/PT2024/"));
+    QDir().mkpath(store);
+    PhotoRecord r;
+    for (const auto& p : photos) {
+        QImage picture(p.size, QImage::Format_RGB32);
+        picture.fill(QColor(30, 120, 200));
+        ASSERT_TRUE(picture.save(store + QString::fromUtf8(p.name)));
+        r.FilePath[p.slot] = QStringLiteral("PT2024\\") + QString::fromUtf8(p.name);
+    }
+    r.SelfRecNo = 1;
+    WriteFileBytes(path(QStringLiteral("DataCabinet/添付画像.dat")), EncodeRecord(r));
+    gPhotoRecNo = 1;
+    LoadShownDayPhotos();
+    const int height = TwipsToPx(1005);  // the slot's height on the page
+    for (const auto& p : photos) {
+        SCOPED_TRACE(p.name);
+        const QSize shown = p.size.height() > height ? p.size.scaled(p.size.width(), height, Qt::KeepAspectRatio) : p.size;
+        EXPECT_EQ(form1().Image1[p.slot]->picture().size(), shown);
+        EXPECT_DOUBLE_EQ(PhotoSlotWidth(p.slot), 1005.0 * p.size.width() / p.size.height());
+        OpenPhotoViewer(p.slot);
+        EXPECT_EQ(form5().Image1->picture().size(), p.size);
+    }
+
+    // A photo being added is shown as the day's load shows it.
+    QImage wide(QSize(2000, 1000), QImage::Format_RGB32);
+    wide.fill(Qt::darkGreen);
+    QDir().mkpath(sourceRoot());
+    ASSERT_TRUE(wide.save(sourceRoot() + QStringLiteral("横長.jpg")));
+    form1().Image1_OLEDragDrop(4, sourceRoot() + QStringLiteral("横長.jpg"));
+    EXPECT_EQ(form1().Image1[4]->picture().size(), QSize(2000, 1000).scaled(2000, height, Qt::KeepAspectRatio));
+    EXPECT_DOUBLE_EQ(PhotoSlotWidth(4), 1005.0 * 2);
+}
+
 // What the page shows while a day's photos load, as a day selection loads them.
 TEST_F(PhotoViewerTest, TheLoadingNoticeStandsAtItsPlaceAndIsPaintedWhileThePhotosLoad)
 {

@@ -27,6 +27,7 @@ int QueuedMessageBoxes::show(const MessageBoxRequest& request)
 void InstantWait::runEventsFor(int ms, bool userInput)
 {
     if (!userInput) ++inputHeld_;
+    if (onWait) onWait(userInput);
     QCoreApplication::processEvents(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     if (ms > 0) {
         clock_->advanceMs(ms);

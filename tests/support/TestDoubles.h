@@ -47,6 +47,9 @@ public:
     // How many waits ran with user input held back.
     int inputHeldWaits() const { return inputHeld_; }
     qint64 waitedMs() const { return waited_; }
+    // Runs at the start of every wait, told whether the wait lets user input
+    // through: what a user or a timer does meanwhile.
+    std::function<void(bool userInput)> onWait;
 
 private:
     FakeClock* clock_;
