@@ -34,9 +34,10 @@ build_in() {
   shift
   local tools=()
   # The compiler cache, where it is installed: a build that compiles what an
-  # earlier one compiled (the same sources, in this clone or in a fresh clone
-  # elsewhere) takes it from the cache. Paths are kept relative to the clone,
-  # and the folder compiled in is left out of the key, so that clones share it.
+  # earlier one compiled takes it from the cache. Paths are kept relative to
+  # the clone, and the folder compiled in is left out of the key, so that a
+  # fresh clone elsewhere shares the program's folders (the tests name their
+  # data folder by its whole path, and compile again).
   if command -v ccache >/dev/null; then
     export CCACHE_BASEDIR="$TOP" CCACHE_NOHASHDIR=true
     tools=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
