@@ -4,6 +4,7 @@
 // files looks at them too.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -23,11 +24,23 @@ template <class Record> void ReadEveryRecord(void (*open)(), const int& count)
     for (int n = 0; n <= count + 1; ++n) ReadRecord(n, record);
 }
 
+// The files are written again for every input: on a disk each rewrite
+// waits for the disk (a file cut to nothing and written again is flushed
+// when it closes), and a run reads a few inputs a second. In memory it reads
+// thousands.
+QString memoryFolder()
+{
+    const QString shared = QStringLiteral("/dev/shm");
+    const QFileInfo info(shared);
+    return info.isDir() && info.isWritable() ? shared : QDir::tempPath();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static QTemporaryDir folder;
+    static QTemporaryDir folder(memoryFolder() + QStringLiteral("/towa-fuzz-XXXXXX"));
+    if (!folder.isValid()) abort();
     SetProgramFolder(folder.path());
     QDir().mkpath(RecordFilePath(QString()));
     return 0;

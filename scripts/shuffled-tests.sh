@@ -22,5 +22,5 @@ export -f one_run
 
 find "$tests" -maxdepth 1 -type f -name 'test_*' -executable | sort | while read -r program; do
   for seed in "${seeds[@]}"; do echo "$program" "$seed"; done
-done | xargs -P "$(nproc)" -n 2 bash -c 'one_run "$0" "$1" "'"$logs"'"'
+done | xargs -P "${TEST_JOBS:-$(nproc)}" -n 2 bash -c 'one_run "$0" "$1" "'"$logs"'"'
 echo "Every test program passed whole in shuffled orders (seeds ${seeds[*]})."

@@ -1,5 +1,5 @@
 #include <QDir>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <algorithm>
 #include <QTest>
@@ -7,6 +7,7 @@
 #include "app/MDIForm1.h"
 #include "core/AppWindows.h"
 #include "maintenance/Form3.h"
+#include "tests/support/OutsidePrograms.h"
 #include "tests/support/TestDoubles.h"
 
 namespace {
@@ -19,10 +20,8 @@ QString installedManual()
 
 QString run(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
+    const ProgramRun p = RunProgram(program, args);
+    return p.succeeded() ? QString::fromUtf8(p.output) : QString();
 }
 
 // The manual's text as one line, as a reader searches it across line ends.
@@ -174,13 +173,10 @@ TEST_F(ManualTest, MakingTheManualAgainGivesTheSameBytes)
 {
     const QStringList sources = QStringLiteral(TOWA_MANUAL_SOURCES).split(QLatin1Char('|'));
     const QString again = path(QStringLiteral("again.pdf"));
-    QProcess maker;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_HASH_SEED"));  // the maker must not depend on its caller for it
-    maker.setProcessEnvironment(env);
-    maker.start(QStringLiteral(TOWA_MANUAL_MAKER), {sources[0], sources[1], again});
-    ASSERT_TRUE(maker.waitForFinished(120000));
-    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+    const ProgramRun maker = RunProgram(QStringLiteral(TOWA_MANUAL_MAKER), {sources[0], sources[1], again}, {}, env);
+    ASSERT_TRUE(maker.succeeded()) << maker.errors.toStdString();
     const QByteArray made = ReadFileBytes(again);
     ASSERT_FALSE(made.isEmpty());
     EXPECT_TRUE(made == ReadFileBytes(installedManual())) << "the manual differs from the one the build made";

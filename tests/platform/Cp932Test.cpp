@@ -1,10 +1,10 @@
 #include <QByteArray>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include "platform/Cp932.h"
+#include "tests/support/OutsidePrograms.h"
 
 TEST(Cp932, RoundTripsJapaneseAndSymbolsExactly)
 {
@@ -60,13 +60,10 @@ TEST(Cp932, CutNeverSplitsADoubleByteCharacter)
 TEST(Cp932, AgreesWithIconvCommandLine)
 {
     const QString text = QStringLiteral("日記①～ｶﾞ\r\n次の行");
-    QProcess iconv;
-    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), QStringLiteral("CP932")});
-    ASSERT_TRUE(iconv.waitForStarted());
-    iconv.write(text.toUtf8());
-    iconv.closeWriteChannel();
-    ASSERT_TRUE(iconv.waitForFinished());
-    EXPECT_EQ(iconv.readAllStandardOutput(), Cp932Encode(text));
+    const ProgramRun iconv = RunProgram(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), QStringLiteral("CP932")},
+                                        text.toUtf8());
+    ASSERT_TRUE(iconv.succeeded()) << iconv.errors.toStdString();
+    EXPECT_EQ(iconv.output, Cp932Encode(text));
 }
 
 namespace {

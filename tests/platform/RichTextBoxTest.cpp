@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -9,8 +8,10 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include "RtfTestSupport.h"
 #include "platform/Cp932.h"
 #include "platform/RichTextBox.h"
+#include "tests/support/OutsidePrograms.h"
 #include "tests/support/TestDoubles.h"
 
 namespace {
@@ -207,14 +208,11 @@ TEST_F(RichTextBoxTest, PlainTextCopyMatchesIconv)
     const QString path = dir.filePath(QStringLiteral("T20190509.txt"));
     ASSERT_TRUE(e.savePlainText(path));
 
-    QProcess iconv;
-    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), QStringLiteral("CP932")});
-    ASSERT_TRUE(iconv.waitForStarted());
-    iconv.write(QStringLiteral("日記①～－ｶﾞ\t\"a,b\"\r\n\r\n次の行").toUtf8());
-    iconv.closeWriteChannel();
-    ASSERT_TRUE(iconv.waitForFinished());
+    const ProgramRun iconv = RunProgram(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), QStringLiteral("CP932")},
+                                        QStringLiteral("日記①～－ｶﾞ\t\"a,b\"\r\n\r\n次の行").toUtf8());
+    ASSERT_TRUE(iconv.succeeded()) << iconv.errors.toStdString();
     // The emoji, which CP932 lacks, is written as "?".
-    EXPECT_EQ(ReadFileBytes(path), iconv.readAllStandardOutput() + "?");
+    EXPECT_EQ(ReadFileBytes(path), iconv.output + "?");
 }
 
 TEST_F(RichTextBoxTest, SavesAndLoadsRtfFiles)
@@ -225,6 +223,10 @@ TEST_F(RichTextBoxTest, SavesAndLoadsRtfFiles)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("T20190509.rtf"));
     ASSERT_TRUE(e.saveRtf(path));
+    // What was written reads as what RichEdit wrote, format for format.
+    QString written;
+    EXPECT_EQ(ReadRuns(ReadFileBytes(path), &written), RichEditFixtureRuns());
+    EXPECT_EQ(written, kRichEditFixtureText);
     Editor back;
     back.setDefaultFormat(QStringLiteral("Meiryo UI"), 11, 0);
     ASSERT_TRUE(back.loadRtf(path));

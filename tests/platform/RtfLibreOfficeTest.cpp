@@ -1,12 +1,12 @@
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include "RtfTestSupport.h"
+#include "tests/support/OutsidePrograms.h"
 #include "tests/support/TestDoubles.h"
 
 namespace {
@@ -31,17 +31,13 @@ TEST(RtfLibreOffice, ReadsTheFilesWeWrite)
                 {QStringLiteral("時刻\t8:00") + QChar(0x2028) + QStringLiteral("就寝"), Fmt(QStringLiteral("Meiryo UI"), 22)}});
     WriteFileBytes(dir.filePath(QStringLiteral("entry.rtf")), WriteRtf(doc));
 
-    QProcess lo;
-    lo.setWorkingDirectory(dir.path());
-    lo.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                       QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                       QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), dir.path(),
-                       dir.filePath(QStringLiteral("entry.rtf"))});
-    ASSERT_TRUE(lo.waitForFinished(180000)) << "soffice did not finish";
-    lo.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("html"),
-                       QStringLiteral("--outdir"), dir.path(), dir.filePath(QStringLiteral("entry.rtf"))});
-    ASSERT_TRUE(lo.waitForFinished(180000)) << "soffice did not finish";
+    // A profile of its own, so that no other LibreOffice is asked to do it.
+    const QString profile = QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile"));
+    for (const QString& format : {QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("html")}) {
+        const ProgramRun lo = RunProgram(soffice, {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
+                                                   QStringLiteral("--outdir"), dir.path(), dir.filePath(QStringLiteral("entry.rtf"))});
+        ASSERT_TRUE(lo.succeeded()) << format.toStdString() << ": " << lo.errors.toStdString();
+    }
 
     QString text = QString::fromUtf8(ReadFileBytes(dir.filePath(QStringLiteral("entry.txt"))));
     text.remove(QChar(0xFEFF));

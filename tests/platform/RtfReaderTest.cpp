@@ -6,53 +6,20 @@
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
-
-// Reads a fixture of tests/data/rtf; the document's default font is one the
-// fixtures never name, so a run that lost its font would show.
+// Reads a fixture of tests/data/rtf.
 std::vector<std::string> ReadFixture(const char* name, QString* text = nullptr)
 {
-    QTextDocument doc;
-    doc.setDefaultFont(QFont(QStringLiteral("Fallback"), 9));
     const QByteArray bytes = ReadFileBytes(TestDataPath(QStringLiteral("rtf/%1").arg(QLatin1String(name))));
     EXPECT_FALSE(bytes.isEmpty()) << name;
-    const RtfResult r = ReadRtf(bytes, doc);
-    EXPECT_TRUE(r) << name << ": " << r.error.toStdString();
-    if (text) *text = PlainCrlf(doc);
-    return Describe(doc);
-}
-
-std::string Line(const QString& text, const RtfRunFormat& f)
-{
-    return QStringLiteral("%1 | %2 %3 %4%5")
-        .arg(text, f.family)
-        .arg(f.halfPoints)
-        .arg(f.colour)
-        .arg(f.bold ? QStringLiteral(" bold") : QString())
-        .toStdString();
+    return ReadRuns(bytes, text);
 }
 
 TEST(RtfReader, ReadsWindowsRichEditCp932Bytes)
 {
     QString text;
     const auto runs = ReadFixture("richedit_cp932.rtf", &text);
-    EXPECT_EQ(text, QStringLiteral("今日の日記\r\n朝は散歩をした。\r\n\r\nABC\tx{y}\\z ①～－ｶﾞ\r\n😀 絵"));
-    const RtfRunFormat body = Fmt(kGothic, 22, -1);
-    const std::vector<std::string> expected = {
-        Line(QStringLiteral("今日の日記"), Fmt(kGothic, 28, 255)),
-        Line(QStringLiteral("¶"), body),  // the title's break keeps its own size
-        Line(QStringLiteral("朝は"), body),
-        Line(QStringLiteral("散歩"), Fmt(kGothic, 22, 16711680, true)),
-        Line(QStringLiteral("をした。"), body),
-        Line(QStringLiteral("¶"), body),
-        Line(QStringLiteral("¶"), body),
-        Line(QStringLiteral("ABC\tx{y}\\z "), Fmt(QStringLiteral("Meiryo UI"), 22)),
-        Line(QStringLiteral("①～－ｶﾞ"), body),
-        Line(QStringLiteral("¶"), body),
-        Line(QStringLiteral("😀 絵"), body),
-        Line(QStringLiteral("¶"), body),
-    };
-    EXPECT_EQ(runs, expected);
+    EXPECT_EQ(text, kRichEditFixtureText);
+    EXPECT_EQ(runs, RichEditFixtureRuns());
 }
 
 TEST(RtfReader, ReadsWordPadUnicodeAndSkipsWhatItCannotShow)

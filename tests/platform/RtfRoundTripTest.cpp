@@ -7,7 +7,6 @@
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
 const QString kMeiryo = QStringLiteral("Meiryo UI");
 
 struct RoundTripCase {

@@ -3,6 +3,7 @@
 
 #include "core/RunState.h"
 #include "platform/QtSetup.h"
+#include "platform/TimerHold.h"
 
 void InitTowaResources();
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    new RepeatingTimerHold(&app);  // a test fires the page's timers itself
     InitTowaResources();
     InstallFontSubstitutions();
     ::testing::InitGoogleTest(&argc, argv);

@@ -4,11 +4,13 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHashFunctions>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <cstdio>
 
 #include "core/AppWindows.h"
 #include "core/SingleInstance.h"
+#include "platform/TimerHold.h"
 #include "tools/manual/ManualPdf.h"
 #include "tools/manual/ManualPictures.h"
 #include "tools/manual/ManualServices.h"
@@ -68,6 +70,11 @@ int main(int argc, char** argv)
     qputenv("QT_SCALE_FACTOR", "2");
     qInstallMessageHandler(quietMessages);
     QApplication app(argc, argv);
+    // The clock and the advice rotation run on real time, and so does the
+    // caret's blink: a picture taken on a slow machine must not catch them a
+    // tick later than on a fast one. The caret shows steadily.
+    new RepeatingTimerHold(&app);
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
     const QStringList args = app.arguments();
     if (args.size() != 4) return fail(QStringLiteral("usage: towa_manual_maker <installed files> <text.html> <manual.pdf>"));
     if (!QFontDatabase::hasFamily(QStringLiteral("Noto Sans CJK JP")))

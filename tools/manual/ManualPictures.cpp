@@ -34,10 +34,6 @@ namespace {
 
 void settle()
 {
-    // The clock and the advice rotation run on real time; a picture taken on a
-    // slow machine must not catch them a tick later than on a fast one.
-    form1().Timer1->stop();
-    form1().Timer2->stop();
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
