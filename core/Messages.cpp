@@ -226,7 +226,13 @@ namespace {
 // no routine runs.
 int gInputHolds = 0;
 
-bool letsUserInputThrough(WaitMode mode) { return mode == WaitMode::AllEvents && gInputHolds == 0; }
+// A wait that holds input back holds it for every wait nested in it too.
+void runEvents(int ms, WaitMode mode)
+{
+    std::optional<UserInputHold> hold;
+    if (mode == WaitMode::HoldUserInput) hold.emplace();
+    services().wait->runEventsFor(ms, !UserInputHeld());
+}
 
 }  // namespace
 
@@ -237,24 +243,17 @@ bool UserInputHeld() { return gInputHolds > 0; }
 void WaitSeconds(double seconds, WaitMode mode)
 {
     if (!(seconds > 0)) return;
-    std::optional<UserInputHold> hold;
-    if (mode == WaitMode::HoldUserInput) hold.emplace();
     const QDateTime start = Now();
     const qint64 total = std::llround(seconds * 1000);
     for (;;) {
         // Absolute time: a wait that starts just before midnight still ends on time.
         const qint64 elapsed = start.msecsTo(Now());
         if (elapsed >= total) return;
-        services().wait->runEventsFor(static_cast<int>(total - elapsed), letsUserInputThrough(mode));
+        runEvents(static_cast<int>(total - elapsed), mode);
     }
 }
 
-void DoEvents(WaitMode mode)
-{
-    std::optional<UserInputHold> hold;
-    if (mode == WaitMode::HoldUserInput) hold.emplace();
-    services().wait->runEventsFor(0, letsUserInputThrough(mode));
-}
+void DoEvents(WaitMode mode) { runEvents(0, mode); }
 
 void ShowMouseHelp(const QString& text)
 {

@@ -371,15 +371,25 @@ TEST_F(EntryTest, AnEmptyDayShowsTheOverlaysAndADayWithEntryHidesThem)
     EXPECT_EQ(editor->backColor(), 15527148);
 }
 
+// A day without an entry on the screen, its overlays over the editor.
+class NoEntryOverlayTest : public EntryTest {
+protected:
+    QWidget* showDayWithoutEntry()
+    {
+        EXPECT_TRUE(openDay(2024, 5, 16));
+        QWidget* top = page->window();
+        top->show();
+        top->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(top));
+        EXPECT_TRUE(page->Text3[2]->isVisible());
+        return top;
+    }
+};
+
 // The click goes to the window at the overlay's point, as a person's does.
-TEST_F(EntryTest, AClickOnTheNoEntryOverlayPutsTheCaretInTheEditorForTyping)
+TEST_F(NoEntryOverlayTest, AClickOnTheNoEntryOverlayPutsTheCaretInTheEditorForTyping)
 {
-    ASSERT_TRUE(openDay(2024, 5, 16));
-    QWidget* top = page->window();
-    top->show();
-    top->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
-    ASSERT_TRUE(page->Text3[2]->isVisible());
+    QWidget* top = showDayWithoutEntry();
     const QPoint at = page->Text3[2]->mapTo(top, page->Text3[2]->rect().center());
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
     EXPECT_FALSE(page->Text3[1]->isVisibleTo(page));
@@ -392,14 +402,9 @@ TEST_F(EntryTest, AClickOnTheNoEntryOverlayPutsTheCaretInTheEditorForTyping)
 
 // The caret came to the editor some other way than a click (the Tab key, a
 // window brought back): the first key typed takes the overlays away.
-TEST_F(EntryTest, TypingWithoutAClickStillTakesTheNoEntryOverlaysAway)
+TEST_F(NoEntryOverlayTest, TypingWithoutAClickStillTakesTheNoEntryOverlaysAway)
 {
-    ASSERT_TRUE(openDay(2024, 5, 16));
-    QWidget* top = page->window();
-    top->show();
-    top->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
-    ASSERT_TRUE(page->Text3[2]->isVisible());
+    QWidget* top = showDayWithoutEntry();
     editor->setFocus();
     QTest::keyClick(top->windowHandle(), 'a');
     EXPECT_EQ(editor->text(), QStringLiteral("a"));
