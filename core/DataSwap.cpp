@@ -369,10 +369,12 @@ DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destinatio
     return result;
 }
 
+bool DataSwapCutShort() { return QFileInfo(SwapPlaces(ProgramFolder()).work()).isDir(); }
+
 void FinishInterruptedDataSwap()
 {
+    if (!DataSwapCutShort()) return;
     const SwapPlaces p(ProgramFolder());
-    if (!QFileInfo(p.work()).isDir()) return;
     FolderCopyOutcome out;
     bool ok = true;
     const bool journalled = EntryIsPresent(p.journal());

@@ -40,6 +40,10 @@ struct DataSwapOutcome : FolderCopyOutcome {
 using DataSetFiles = QList<QPair<QString, QByteArray>>;
 DataSwapOutcome ShellCopyFolder(const QString& source, const QString& destination, const DataSetFiles& added = {});
 
+// A swap of the program folder was cut short: the next FinishInterruptedDataSwap
+// changes the data folders.
+bool DataSwapCutShort();
+
 // Finishes, or rolls back, a swap of the program folder that was cut short,
 // under a progress window, and then says which it did. When that cannot be
 // done it says so and throws StartupFailure, so that nothing opens a data

@@ -97,8 +97,14 @@ void RemoveLeftoverCommits(const QString& folder, const QRegularExpression& name
             leftovers << QFile::decodeName(name);
     });
     const QDir dir(folder);
-    for (const QString& name : std::as_const(leftovers))
-        if (!QFileInfo(dir.filePath(name)).isSymLink()) files().remove(dir.filePath(name));
+    for (QString& name : leftovers) name = dir.filePath(name);
+    RemoveCommitLeftovers(leftovers);
+}
+
+void RemoveCommitLeftovers(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        if (!QFileInfo(path).isSymLink()) files().remove(path);
 }
 
 FileBatch::~FileBatch()

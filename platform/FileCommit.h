@@ -36,6 +36,8 @@ QString CommitTemporaryPath(const QString& path);
 // rename left there: files (not links) named "<name>.saving" whose <name>
 // matches the whole-name pattern `names`. Anything else stays.
 void RemoveLeftoverCommits(const QString& folder, const QRegularExpression& names);
+// The same for temporary files already found: each path that is still not a link goes.
+void RemoveCommitLeftovers(const QStringList& paths);
 
 // Files that each stand alone and are made again from others when lost (the
 // plain-text copies of entries), written as one batch with one wait for the

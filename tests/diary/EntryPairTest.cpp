@@ -9,12 +9,14 @@
 #include <map>
 #include <gtest/gtest.h>
 
+#include "core/DataSwap.h"
 #include "core/Form72.h"
 #include "core/Messages.h"
 #include "diary/EntryFileRepair.h"
 #include "platform/Cp932.h"
 #include "platform/FileCommit.h"
 #include "platform/Rtf.h"
+#include "platform/Services.h"
 #include "tests/diary/EntryTestFixture.h"
 
 namespace {
@@ -140,7 +142,14 @@ TEST_F(EntryPairTest, AFailureAtAnyStepKeepsThePairTogetherAndTheBoxSaysWhatWasS
     }
 }
 
-TEST_F(EntryPairTest, TheStartPutsTheEntryFoldersInOrderAndTouchesNothingElse)
+// Either way the start looks for stale copies: the repair itself, or a
+// search begun on a thread of its own as the process starts.
+class EntryFolderRepairTest : public EntryPairTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(LookedAt, EntryFolderRepairTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "FromTheProcessStart" : "ByTheRepair"; });
+
+TEST_P(EntryFolderRepairTest, TheStartPutsTheEntryFoldersInOrderAndTouchesNothingElse)
 {
     // Entries of 10..12 and 31 May saved as usual.
     for (const int d : {10, 11, 12, 31}) {
@@ -184,6 +193,7 @@ TEST_F(EntryPairTest, TheStartPutsTheEntryFoldersInOrderAndTouchesNothingElse)
     for (const QString& f : leftovers + others) WriteFileBytes(f, "x");
     QDir().mkpath(year + "T20240517.rtf.saving");
 
+    if (GetParam()) StartFindingEntryFolderRepairs();
     StartApplication();
 
     EXPECT_EQ(ReadFileBytes(txt(10)), written10);
@@ -195,6 +205,48 @@ TEST_F(EntryPairTest, TheStartPutsTheEntryFoldersInOrderAndTouchesNothingElse)
     for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
     for (const QString& f : others) EXPECT_EQ(ReadFileBytes(f), QByteArray("x")) << f.toStdString();
     EXPECT_TRUE(QFileInfo(year + "T20240517.rtf.saving").isDir());
+}
+
+TEST_F(EntryPairTest, ASearchBegunAtTheProcessStartServesOnlyTheNextRepairOfItsOwnFolder)
+{
+    putOldPair();
+    const auto stale = [&] {
+        WriteFileBytes(txtPath(), "stale");
+        setModified(txtPath(), -7200);
+    };
+    const auto rebuilt = [&] { return ReadFileBytes(txtPath()) == QByteArray("old"); };
+    // Made stale after the search was begun and taken: the next repair (as
+    // after an import) looks again.
+    StartFindingEntryFolderRepairs();
+    RepairEntryFolders();
+    EXPECT_TRUE(rebuilt());
+    stale();
+    RepairEntryFolders();
+    EXPECT_TRUE(rebuilt());
+
+    // Begun for another program folder: not taken for this one.
+    stale();
+    const QString here = ProgramFolder();
+    SetProgramFolder(path(QStringLiteral("elsewhere/")));
+    StartFindingEntryFolderRepairs();
+    SetProgramFolder(here);
+    RepairEntryFolders();
+    EXPECT_TRUE(rebuilt());
+}
+
+TEST_F(EntryPairTest, AnImportCutShortIsFinishedBeforeTheFoldersAreLookedAt)
+{
+    putOldPair();
+    RepairEntryFolders();
+    // The swap of a cut-short import is still to be undone or finished, and
+    // it may bring another set; no search is begun at the process start.
+    QDir().mkpath(path(DataSwapFolderName()));
+    StartFindingEntryFolderRepairs();
+    WriteFileBytes(txtPath(), "stale");
+    setModified(txtPath(), -7200);
+    QDir(path(DataSwapFolderName())).removeRecursively();
+    RepairEntryFolders();
+    EXPECT_EQ(ReadFileBytes(txtPath()), QByteArray("old"));
 }
 
 // Notes the splash window's notice at every event pass.
