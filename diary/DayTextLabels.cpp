@@ -1,6 +1,5 @@
 #include "diary/DayTextLabels.h"
 
-#include <QPainter>
 #include <QPlainTextEdit>
 
 #include "core/Messages.h"
@@ -36,56 +35,11 @@ void onMove(QWidget* widget, std::function<void()> handler)
     OnMouseMove(widget, [handler = std::move(handler)](const MouseArgs&) { handler(); });
 }
 
-QPixmap adviceBadge(QSize size)
-{
-    QPixmap picture(size);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF bubble(1, 1, size.width() - 10, size.height() - 2);
-    p.setPen(QPen(QColor(169, 28, 8), 1.5));
-    p.setBrush(QColor(255, 248, 220));
-    p.drawRoundedRect(bubble, 8, 8);
-    const QPointF tail[] = {{bubble.right(), bubble.center().y() - 4},
-                            {double(size.width() - 1), bubble.center().y()},
-                            {bubble.right(), bubble.center().y() + 4}};
-    p.drawPolygon(tail, 3);
-    const QString caption = QStringLiteral("ワンポイントアドバイス");
-    QFont font = p.font();
-    font.setPointSize(8);
-    font.setBold(true);
-    p.setFont(FontFittingText(font, caption, bubble.size().toSize() - QSize(8, 2)));
-    p.setPen(QColor(169, 28, 8));
-    p.drawText(bubble, Qt::AlignCenter, caption);
-    return picture;
-}
-
-// The month-message panel: title, a frame for the text and the close mark.
-QPixmap monthMessagePanel()
-{
-    QPixmap picture(418, 152);
-    picture.fill(QColor(250, 247, 238));
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(94, 71, 53), 2));
-    p.drawRect(QRectF(1, 1, 416, 150));
-    QFont font = p.font();
-    font.setPointSize(11);
-    font.setBold(true);
-    p.setFont(font);
-    p.drawText(QRect(16, 6, 300, 28), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("今月の占い"));
-    p.drawText(QRect(386, 6, 24, 24), Qt::AlignCenter, QStringLiteral("×"));
-    p.setPen(QPen(QColor(94, 71, 53), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(QRect(16, 40, 386, 98));
-    return picture;
-}
-
 void createAdvice(Form1& page)
 {
     page.Image2 = new PictureBox(page.Frame3);
     PlaceTwips(page.Image2, 240, 7950, 1800, 420);
-    page.Image2->setPicture(adviceBadge(page.Image2->size()));
+    page.Image2->setPictureFile(QStringLiteral(":/pictures/advice_badge.png"));
     page.Shape2 = new QWidget(page.Frame3);
     PlaceTwips(page.Shape2, 2100, 7980, 6140, 360);
     SetBackColor(page.Shape2, kBandColour);
@@ -99,7 +53,8 @@ void createMonthMessagePanel(Form1& page)
 {
     page.Picture2 = new PictureBox(&page);
     page.Picture2->setStretch(false);
-    page.Picture2->setPicture(monthMessagePanel());
+    // Decoded when a month's message first shows it.
+    page.Picture2->setPictureFile(QStringLiteral(":/pictures/month_message_panel.png"));
     page.Picture2->setGeometry(TwipsToPx(3700), TwipsToPx(3180), 418, 152);
     page.Label12 = new PhraseWrapLabel(page.Picture2);
     page.Label12->setGeometry(24, 46, 370, 86);

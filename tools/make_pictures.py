@@ -20,6 +20,10 @@ Pictures written (store pictures are loaded by the picture store by index):
     bar_name.png     name plate between the copy button and the side menu, 96x40
     numerology_more.png  numerology window's button to the method's page, 280x32
     birthday_panel.png  birthday input panel background, 418x152
+    month_message_panel.png  the month's message panel: title, close mark and
+                     the frame its text stands in, 418x152
+    advice_badge.png the caption of the day's advice line, a speech bubble
+                     on a transparent ground, 120x28
     splash.jpg       splash and wait picture, 1000x640 (JPEG: it decodes several
                      times faster than the PNG, and it is shown at every start)
 """
@@ -350,6 +354,33 @@ def birthday_panel():
     finish(tmp("panel.png"), os.path.join(OUT, "birthday_panel.png"))
 
 
+def month_message_panel():
+    ink = "#5E4735"
+    run("-size", "418x152", "xc:#FAF7EE",
+        "-fill", "none", "-stroke", ink, "-strokewidth", "2",
+        "-draw", "rectangle 1,1 417,151",
+        "-stroke", "none", "-fill", ink, "-font", SANS_BOLD, "-pointsize", "15",
+        "-gravity", "NorthWest", "-annotate", "+16+8", "今月の占い",
+        "-annotate", "+391+8", "×",
+        "-fill", "white", "-stroke", ink, "-strokewidth", "1",
+        "-draw", "rectangle 16.5,40.5 401.5,137.5", tmp("month.png"))
+    finish(tmp("month.png"), os.path.join(OUT, "month_message_panel.png"))
+
+
+def advice_badge():
+    """Kept with its transparent ground: it stands on the page's own colour."""
+    red = "#A91C08"
+    run("-size", "120x28", "xc:none",
+        "-fill", "#FFF8DC", "-stroke", red, "-strokewidth", "1.5",
+        "-draw", "roundrectangle 1,1 111,27 8,8",
+        "-draw", "polygon 111,10 119,14 111,18",
+        "-stroke", "none", "-fill", red, "-font", SANS_BOLD, "-pointsize", "9",
+        "-gravity", "center", "-annotate", "-4+0", "ワンポイントアドバイス",
+        "-strip", "-define", "png:exclude-chunks=date,time",
+        "-define", "png:color-type=6", "-define", "png:bit-depth=8",
+        os.path.join(OUT, "advice_badge.png"))
+
+
 # ---------------------------------------------------------------- splash
 
 def splash():
@@ -459,6 +490,8 @@ def main():
     bar_name()
     numerology_more()
     birthday_panel()
+    month_message_panel()
+    advice_badge()
     splash()
     print("pictures written to", OUT)
 
