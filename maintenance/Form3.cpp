@@ -63,7 +63,7 @@ Form3::Form3()
     Command10 = launchButton(this, QStringLiteral("データのインポート"), 3675);
     Command20 = launchButton(this, QStringLiteral("未登録画像の削除"), 4350);
     Command13 = new PictureBox(this);
-    Command13->setPicture(HelpButtonPicture());
+    Command13->setPictureFile(QStringLiteral(":/pictures/help_button.png"));
     PlaceTwips(Command13, 300, 5100, 85 * 15, 37 * 15);
     Command13->setCursor(Qt::PointingHandCursor);
     Label4 = driveLabel(this, QStringLiteral("エクスポートドライブ名"), 3075);

@@ -92,5 +92,3 @@ QString ManualFileName(int which);
 // The manual that would open: the first name when present, else the second,
 // else empty.
 QString ManualToOpen();
-// The blue help button's picture.
-QPixmap HelpButtonPicture();

@@ -1,5 +1,3 @@
-#include <QPainter>
-#include <QPainterPath>
 #include <QUrl>
 
 #include "core/FileRoutines.h"
@@ -50,29 +48,3 @@ void Form3::Command13_Click()
     if (!opened) tellNotOpened(manual, ShellCode::NoProgram);
 }
 
-QPixmap HelpButtonPicture()
-{
-    QPixmap picture(85, 37);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(0, 40, 140));
-    p.setBrush(QColor(30, 90, 210));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 84, 36), 6, 6);
-    // A person: head and shoulders.
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(15, 12), 5, 5);
-    QPainterPath body;
-    body.moveTo(5, 31);
-    body.cubicTo(5, 18, 25, 18, 25, 31);
-    body.closeSubpath();
-    p.drawPath(body);
-    QFont font = p.font();
-    font.setPixelSize(15);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRect(28, 0, 55, 37), Qt::AlignCenter, QStringLiteral("ヘルプ"));
-    return picture;
-}

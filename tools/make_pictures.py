@@ -24,6 +24,8 @@ Pictures written (store pictures are loaded by the picture store by index):
                      the frame its text stands in, 418x152
     advice_badge.png the caption of the day's advice line, a speech bubble
                      on a transparent ground, 120x28
+    help_button.png  the settings hub's button to the manual, transparent
+                     corners, 85x37
     splash.jpg       splash and wait picture, 1000x640 (JPEG: it decodes several
                      times faster than the PNG, and it is shown at every start)
 """
@@ -370,15 +372,34 @@ def month_message_panel():
 def advice_badge():
     """Kept with its transparent ground: it stands on the page's own colour."""
     red = "#A91C08"
-    run("-size", "120x28", "xc:none",
-        "-fill", "#FFF8DC", "-stroke", red, "-strokewidth", "1.5",
-        "-draw", "roundrectangle 1,1 111,27 8,8",
-        "-draw", "polygon 111,10 119,14 111,18",
-        "-stroke", "none", "-fill", red, "-font", SANS_BOLD, "-pointsize", "9",
-        "-gravity", "center", "-annotate", "-4+0", "ワンポイントアドバイス",
-        "-strip", "-define", "png:exclude-chunks=date,time",
+    write_with_alpha(
+        ["-size", "120x28", "xc:none",
+         "-fill", "#FFF8DC", "-stroke", red, "-strokewidth", "1.5",
+         "-draw", "roundrectangle 1,1 111,27 8,8",
+         "-draw", "polygon 111,10 119,14 111,18",
+         "-stroke", "none", "-fill", red, "-font", SANS_BOLD, "-pointsize", "9",
+         "-gravity", "center", "-annotate", "-4+0", "ワンポイントアドバイス"],
+        "advice_badge.png")
+
+
+def write_with_alpha(args, name):
+    run(*args, "-strip", "-define", "png:exclude-chunks=date,time",
         "-define", "png:color-type=6", "-define", "png:bit-depth=8",
-        os.path.join(OUT, "advice_badge.png"))
+        os.path.join(OUT, name))
+
+
+def help_button():
+    write_with_alpha(
+        ["-size", "85x37", "xc:none",
+         "-fill", "#1E5AD2", "-stroke", "#00288C", "-strokewidth", "1",
+         "-draw", "roundrectangle 0.5,0.5 84.5,36.5 6,6",
+         # a person: head and shoulders
+         "-stroke", "none", "-fill", "white",
+         "-draw", "circle 15,12 20,12",
+         "-draw", "path 'M 5,31 C 5,18 25,18 25,31 Z'",
+         "-font", SANS_BOLD, "-pointsize", "15",
+         "-gravity", "center", "-annotate", "+13-1", "ヘルプ"],
+        "help_button.png")
 
 
 # ---------------------------------------------------------------- splash
@@ -492,6 +513,7 @@ def main():
     birthday_panel()
     month_message_panel()
     advice_badge()
+    help_button()
     splash()
     print("pictures written to", OUT)
 
