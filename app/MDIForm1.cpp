@@ -25,6 +25,7 @@
 #include "maintenance/Backup.h"
 #include "maintenance/Form3.h"
 #include "platform/Controls.h"
+#include "platform/ProgramPictures.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "platform/WidgetEvents.h"
@@ -97,10 +98,10 @@ MDIForm1::MDIForm1()
 void MDIForm1::placeDecorations()
 {
     Image1 = new PictureBox(Picture1);
-    Image1->setPicture(QPixmap(QStringLiteral(":/pictures/bar_emblem.png")));
+    Image1->setPicture(ProgramPicture(QStringLiteral(":/pictures/bar_emblem.png")));
     PlaceTwips(Image1, 60, 90, 600, 600);
     Picture2 = new PictureBox(Picture1);
-    Picture2->setPicture(QPixmap(QStringLiteral(":/pictures/bar_name.png")));
+    Picture2->setPicture(ProgramPicture(QStringLiteral(":/pictures/bar_name.png")));
     PlaceTwips(Picture2, 8220, 90, 1440, 600);
     Line1 = new QWidget(Picture1);
     SetBackColor(Line1, QColor(0xB9, 0xAE, 0x9A));

@@ -1,34 +1,13 @@
 #include "core/Form72.h"
 
-#include <QImage>
-#include <QPixmap>
-#include <future>
-
 #include "core/AppWindows.h"
+#include "platform/ProgramPictures.h"
 #include "platform/Twips.h"
-
-namespace {
-
-QImage decodeSplashPicture() { return QImage(QStringLiteral(":/pictures/splash.jpg")); }
-
-std::future<QImage>& splashDecoding()
-{
-    static std::future<QImage> decoding;
-    return decoding;
-}
-
-}  // namespace
-
-void StartDecodingSplashPicture()
-{
-    if (!splashDecoding().valid()) splashDecoding() = std::async(std::launch::async, decodeSplashPicture);
-}
 
 Form72::Form72()
 {
     Picture1 = new PictureBox(this);
-    std::future<QImage>& decoding = splashDecoding();
-    Picture1->setPicture(QPixmap::fromImage(decoding.valid() ? decoding.get() : decodeSplashPicture()));
+    Picture1->setPicture(ProgramPicture(QStringLiteral(":/pictures/splash.jpg")));
     コメント表示 = new QLabel(this);
     コメント表示->setAlignment(Qt::AlignCenter);
     QFont f(QStringLiteral("Meiryo UI"));

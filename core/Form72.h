@@ -17,9 +17,3 @@ protected:
 
 // The one Form72, created on first use.
 Form72& form72();
-
-// Decodes the splash picture on a thread of its own, for the Form72 made
-// next: the photograph takes as long to decode as the frame and the diary
-// page take to build, which the process does meanwhile. Needs the program's
-// resources in place.
-void StartDecodingSplashPicture();

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "core/AppWindows.h"
+#include "platform/ProgramPictures.h"
 
 Form80::Form80()
 {
@@ -22,7 +23,7 @@ QPixmap Form80::Image1(int index) const
     const auto decoded = pictures_.constFind(index);
     if (decoded != pictures_.cend()) return *decoded;
     const auto file = files_.constFind(index);
-    return file == files_.cend() ? QPixmap() : *pictures_.insert(index, QPixmap(*file));
+    return file == files_.cend() ? QPixmap() : *pictures_.insert(index, ProgramPicture(*file));
 }
 
 Form80& form80() { return LoadedWindow<Form80>(WindowKind::Hidden); }

@@ -7,6 +7,7 @@
 #include "core/ShellRequests.h"
 #include "daytexts/Numerology.h"
 #include "platform/Controls.h"
+#include "platform/ProgramPictures.h"
 #include "platform/RunningFlag.h"
 #include "platform/WidgetEvents.h"
 
@@ -48,7 +49,7 @@ Form71::Form71()
     // A picture button: the picture carries its caption.
     Command3 = new QPushButton(this);
     PlaceTwips(Command3, 240, 5880, 4200, 480);
-    Command3->setIcon(QPixmap(QStringLiteral(":/pictures/numerology_more.png")));
+    Command3->setIcon(ProgramPicture(QStringLiteral(":/pictures/numerology_more.png")));
     Command3->setIconSize(Command3->size());
     Command3->setAccessibleName(QStringLiteral("環月数秘 について、詳しくはコチラ"));
     Command3->setFlat(true);

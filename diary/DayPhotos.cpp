@@ -18,6 +18,7 @@
 #include "diary/Form5.h"
 #include "diary/PhotoStore.h"
 #include "platform/DateText.h"
+#include "platform/ProgramPictures.h"
 #include "platform/RunningFlag.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
@@ -52,7 +53,7 @@ const QString& unreadableMessage()
 
 QPixmap emptySlotPicture()
 {
-    return QPixmap(QStringLiteral(":/pictures/empty_photo.png"));
+    return ProgramPicture(QStringLiteral(":/pictures/empty_photo.png"));
 }
 
 void placeSlot(int slot)

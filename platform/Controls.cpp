@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <optional>
 
+#include "platform/ProgramPictures.h"
 #include "platform/Twips.h"
 
 void PlaceTwips(QWidget* w, int left, int top, int width, int height)
@@ -315,7 +316,9 @@ void PictureBox::setPictureFile(const QString& path)
 const QPixmap& PictureBox::picture() const
 {
     if (!pictureFile_.isEmpty()) {
-        picture_.load(pictureFile_);
+        // The program's own pictures are decoded once for every box.
+        if (pictureFile_.startsWith(QLatin1String(":/"))) picture_ = ProgramPicture(pictureFile_);
+        else picture_.load(pictureFile_);
         pictureFile_.clear();
     }
     return picture_;
