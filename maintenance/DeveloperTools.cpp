@@ -45,6 +45,14 @@ void createDumpGrid(Form3& f)
     g->hide();
 }
 
+// Built when a dump first shows it: outside developer mode no start does.
+FlexGrid& dumpGrid()
+{
+    Form3& f = form3();
+    if (!f.VSFlexGrid1) createDumpGrid(f);
+    return *f.VSFlexGrid1;
+}
+
 void writeNumber(FlexGrid& g, int row, int col, int value)
 {
     g.setText(row, col, QString::number(value));
@@ -117,12 +125,11 @@ void CreateDeveloperFrame(Form3& f)
     QObject::connect(f.Command18, &QPushButton::clicked, &f, [] { ShowDayIndexDump(); });
     QObject::connect(f.Command8, &QPushButton::clicked, &f, [] { HideDumpGrid(); });
     f.Frame5->hide();
-    createDumpGrid(f);
 }
 
 void ShowRecordDump()
 {
-    FlexGrid& g = *form3().VSFlexGrid1;
+    FlexGrid& g = dumpGrid();
     PausedDrawing paused(&g);
     g.clear();
     g.show();
@@ -149,7 +156,7 @@ void ShowRecordDump()
 
 void ShowDayIndexDump()
 {
-    FlexGrid& g = *form3().VSFlexGrid1;
+    FlexGrid& g = dumpGrid();
     PausedDrawing paused(&g);
     PlaceTwips(&g, 3240, 1380, 7700, 7500);
     g.clear();
@@ -174,7 +181,7 @@ void ShowDayIndexDump()
 
 void HideDumpGrid()
 {
-    form3().VSFlexGrid1->hide();
+    if (FlexGrid* g = form3().VSFlexGrid1) g->hide();
 }
 
 void Form3::Form_Resize()

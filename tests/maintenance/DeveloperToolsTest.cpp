@@ -127,7 +127,8 @@ TEST_F(DeveloperToolsTest, FrameShowsInDeveloperModeOnlyWithItsButtons)
         EXPECT_LT(at.bottom(), hub.Frame5->height() - 1) << c.caption.toStdString();
         EXPECT_EQ(mainColourOf(c.button), c.colour.name()) << c.caption.toStdString();
     }
-    EXPECT_FALSE(grid().isVisible());
+    // No grid shows before a dump (it is built for the first one).
+    EXPECT_TRUE(!hub.VSFlexGrid1 || !hub.VSFlexGrid1->isVisible());
 }
 
 TEST_F(DeveloperToolsTest, RecordDumpJoinsThePhotoRecordsAndWritesHeadersLast)
@@ -242,16 +243,16 @@ TEST_F(DeveloperToolsTest, DumpGridKeepsItsHeadersInViewAndEachDumpStartsAtItsTo
     mdiForm1().resize(1000, 860);
     ShowWindowMaximised(hub);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&hub));
-    FlexGrid& g = grid();
     const QColor header(240, 240, 240), data(Qt::white);
-    // A point of a cell clear of its text (texts keep a margin).
-    const auto cornerOf = [&g](int row, int col) {
-        return QPoint(TwipsToPx(g.cellLeft(col)) + 1, TwipsToPx(g.cellTop(row)) + 2);
-    };
     for (QPushButton* dump : {hub.Command14, hub.Command18, hub.Command14}) {
         SCOPED_TRACE(dump->text().toStdString());
         hub.resize(980, 700);
         ClickAt(dump);
+        FlexGrid& g = grid();
+        // A point of a cell clear of its text (texts keep a margin).
+        const auto cornerOf = [&g](int row, int col) {
+            return QPoint(TwipsToPx(g.cellLeft(col)) + 1, TwipsToPx(g.cellTop(row)) + 2);
+        };
         // Narrower than the dump's columns: the grid follows the window.
         hub.resize(520, 700);
         ASSERT_TRUE(g.isVisible());
