@@ -20,10 +20,8 @@ Form80::Form80()
 
 QPixmap Form80::Image1(int index) const
 {
-    const auto decoded = pictures_.constFind(index);
-    if (decoded != pictures_.cend()) return *decoded;
     const auto file = files_.constFind(index);
-    return file == files_.cend() ? QPixmap() : *pictures_.insert(index, ProgramPicture(*file));
+    return file == files_.cend() ? QPixmap() : ProgramPicture(*file);
 }
 
 Form80& form80() { return LoadedWindow<Form80>(WindowKind::Hidden); }

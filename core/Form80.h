@@ -13,7 +13,6 @@ public:
 
 private:
     QMap<int, QString> files_;
-    mutable QMap<int, QPixmap> pictures_;
 };
 
 // The one Form80, created on first use.
