@@ -38,22 +38,48 @@ int periodYear(const QString& dateText, int fallback)
 
 QString yearHeader(int year) { return QString::number(year) + QStringLiteral("年"); }
 
-// A file that cannot be read gives an empty cell.
-QString readEntryCellText(const QString& path)
+// Writes the cell text of the contents at `out` (room for as many units as
+// the contents have) and returns its length.
+qsizetype writeEntryCellText(QStringView contents, char16_t* out)
+{
+    const auto isSeparator = [](char16_t c) { return c == u',' || c == u'\r' || c == u'\n'; };
+    char16_t* const start = out;
+    const char16_t* at = contents.utf16();
+    const char16_t* const end = at + contents.size();
+    while (at < end) {
+        if (isSeparator(*at)) {
+            ++at;
+        } else if (*at == u'"') {
+            const char16_t* close = std::find(at + 1, end, u'"');
+            out = std::copy(at + 1, close, out);
+            at = close == end ? end : close + 1;
+        } else {
+            while (at < end && !isSeparator(*at)) *out++ = *at++;
+        }
+    }
+    return out - start;
+}
+
+// A file that cannot be read gives an empty cell. A fill keeps the text in
+// the list's store of texts.
+QString readEntryCellText(const QString& path, TextStore* texts = nullptr)
 {
     const std::optional<QByteArray> bytes = ReadWholeFile(path);
-    return bytes ? EntryListCellText(Cp932Decode(*bytes)) : QString();
+    if (!bytes) return QString();
+    const QString contents = Cp932Decode(*bytes);
+    if (!texts) return EntryListCellText(contents);
+    return texts->keepWritten(contents.size(), [&](char16_t* out) { return writeEntryCellText(contents, out); });
 }
 
 // The year's folder is listed once rather than looked up day by day.
-void fillYearColumn(FlexGrid& grid, int col, int year)
+void fillYearColumn(FlexGrid& grid, TextStore& texts, int col, int year)
 {
     grid.setText(0, col, yearHeader(year));
     const QString folder = DayEntryFolder(year);
     ForEachFileName(folder, [&](const char* name, bool regular) {
         const auto day = regular ? DayOfEntryFileName(name, year, ".txt") : std::nullopt;
         if (const int row = day ? EntryListRow(day->first, day->second) : 0)
-            grid.setText(row, col, readEntryCellText(folder + QLatin1String(name)));
+            grid.setText(row, col, readEntryCellText(folder + QLatin1String(name), &texts));
     });
 }
 
@@ -119,23 +145,8 @@ QString EntryListRowHeader(int month, int day)
 
 QString EntryListCellText(const QString& contents)
 {
-    const auto isSeparator = [](QChar c) { return c == u',' || c == u'\r' || c == u'\n'; };
     QString cell(contents.size(), Qt::Uninitialized);
-    QChar* out = cell.data();
-    const QChar* at = contents.constData();
-    const QChar* const end = at + contents.size();
-    while (at < end) {
-        if (isSeparator(*at)) {
-            ++at;
-        } else if (*at == u'"') {
-            const QChar* close = std::find(at + 1, end, QChar(u'"'));
-            out = std::copy(at + 1, close, out);
-            at = close == end ? end : close + 1;
-        } else {
-            while (at < end && !isSeparator(*at)) *out++ = *at++;
-        }
-    }
-    cell.truncate(out - cell.constData());
+    cell.truncate(writeEntryCellText(contents, reinterpret_cast<char16_t*>(cell.data())));
     return cell;
 }
 
@@ -170,9 +181,9 @@ void FillEntryList()
     const BusyCursor busy;
     grid.hide();
     SetupEntryListGrid();
-    grid.fillTexts([&] {
+    grid.fillTexts([&](TextStore& texts) {
         int col = 0;
-        for (int y = first; y <= last && col < kEntryListYearCols; ++y) fillYearColumn(grid, ++col, y);
+        for (int y = first; y <= last && col < kEntryListYearCols; ++y) fillYearColumn(grid, texts, ++col, y);
     });
     const QDate today = Now().date();
     form2().openAtRow(EntryListRow(today.month(), today.day()));
