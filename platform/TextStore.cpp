@@ -16,17 +16,13 @@ constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
 constexpr qsizetype kBlockBytes = qsizetype(17) * qsizetype(kHugePage) - 64;
 
 // Only a hint: where huge pages are off, the block takes small pages as any
-// other memory. The huge pages the block starts and ends in count as the
-// block's when only the allocator's few bytes lie beyond it there.
-void adviseHugePages(const void* start, qsizetype bytes)
+// other memory. The end of the block counts as the block's when only the
+// mapping's few bytes lie beyond it in its huge page.
+void adviseHugePages(std::uintptr_t first, std::uintptr_t last)
 {
-    constexpr std::uintptr_t kHeaderSlack = 64;
-    const auto base = reinterpret_cast<std::uintptr_t>(start);
-    std::uintptr_t first = base & ~(kHugePage - 1);
-    if (base - first > kHeaderSlack) first += kHugePage;
-    const std::uintptr_t last = base + std::uintptr_t(bytes);
+    constexpr std::uintptr_t kSlack = 64;
     std::uintptr_t end = (last + kHugePage - 1) & ~(kHugePage - 1);
-    if (end - last > kHeaderSlack) end -= kHugePage;
+    if (end - last > kSlack) end -= kHugePage;
     if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
@@ -36,7 +32,23 @@ qsizetype TextStore::blockChars() { return kBlockBytes / qsizetype(sizeof(char16
 
 void TextStore::rewind()
 {
-    if (block_.d && !block_.d->isShared()) block_.size = 0;
+    if (block_.d && !block_.d->isShared()) block_.size = firstUnit_;
+}
+
+// The block's header is written before any advice and takes a small page,
+// and a huge page only ever takes a whole untouched 2 MB: the texts start at
+// the first huge page boundary after the header, and the pages before it
+// stay untouched.
+bool TextStore::startBlock()
+{
+    block_ = QArrayDataPointer<char16_t>(QTypedArrayData<char16_t>::allocate(blockChars()));
+    if (!block_.d) return false;
+    const auto data = reinterpret_cast<std::uintptr_t>(block_.ptr);
+    const std::uintptr_t first = (data + kHugePage - 1) & ~(kHugePage - 1);
+    firstUnit_ = qsizetype(first - data) / qsizetype(sizeof(char16_t));
+    block_.size = firstUnit_;
+    adviseHugePages(first, data + std::uintptr_t(kBlockBytes));
+    return true;
 }
 
 // Room for that many units in the current block, or in a new one; none for
@@ -46,12 +58,7 @@ char16_t* TextStore::roomFor(qsizetype units)
     if (units > blockChars() / 4) return nullptr;
     if (!block_.d || block_.size + units > blockChars()) {
         rewind();
-        if (!block_.d || block_.size != 0) {
-            block_ = QArrayDataPointer<char16_t>(QTypedArrayData<char16_t>::allocate(blockChars()));
-            if (!block_.d) return nullptr;
-            const auto* header = reinterpret_cast<const char*>(block_.d);
-            adviseHugePages(header, reinterpret_cast<const char*>(block_.ptr) - header + kBlockBytes);
-        }
+        if ((!block_.d || block_.size != firstUnit_) && !startBlock()) return nullptr;
     }
     return block_.ptr + block_.size;
 }

@@ -27,14 +27,17 @@ public:
     // the texts it replaces have left, rather than new memory.
     void rewind();
 
-    // The room of a block in UTF-16 units, each text with its terminating null.
+    // The size of a block in UTF-16 units; its texts, each with its
+    // terminating null, take a little less.
     static qsizetype blockChars();
 
 private:
+    bool startBlock();
     char16_t* roomFor(qsizetype units);
     QString share(char16_t* at, qsizetype size);
 
     QArrayDataPointer<char16_t> block_;  // the store's own share; size: the part written
+    qsizetype firstUnit_ = 0;            // where the block's texts start
 };
 
 template <typename Write>
