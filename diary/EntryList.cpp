@@ -60,27 +60,34 @@ qsizetype writeEntryCellText(QStringView contents, char16_t* out)
     return out - start;
 }
 
-// A file that cannot be read gives an empty cell. A fill keeps the text in
-// the list's store of texts.
-QString readEntryCellText(const QString& path, TextStore* texts = nullptr)
+// A file that cannot be read gives an empty cell.
+QString readEntryCellText(const QString& path)
 {
     const std::optional<QByteArray> bytes = ReadWholeFile(path);
-    if (!bytes) return QString();
-    const QString contents = Cp932Decode(*bytes);
-    if (!texts) return EntryListCellText(contents);
-    return texts->keepWritten(contents.size(), [&](char16_t* out) { return writeEntryCellText(contents, out); });
+    return bytes ? EntryListCellText(Cp932Decode(*bytes)) : QString();
 }
 
-// The year's folder is listed once rather than looked up day by day.
+// The row of an entry file's name in the year's folder; 0 for another file.
+int entryFileRow(const char* name, int year)
+{
+    const auto day = DayOfEntryFileName(name, year, ".txt");
+    return day ? EntryListRow(day->first, day->second) : 0;
+}
+
+// The year's folder is listed once rather than looked up day by day, and
+// each cell text is written straight into the list's store.
 void fillYearColumn(FlexGrid& grid, TextStore& texts, int col, int year)
 {
     grid.setText(0, col, yearHeader(year));
-    const QString folder = DayEntryFolder(year);
-    ForEachFileName(folder, [&](const char* name, bool regular) {
-        const auto day = regular ? DayOfEntryFileName(name, year, ".txt") : std::nullopt;
-        if (const int row = day ? EntryListRow(day->first, day->second) : 0)
-            grid.setText(row, col, readEntryCellText(folder + QLatin1String(name), &texts));
-    });
+    const auto cellText = [&texts](QByteArrayView bytes) {
+        const QString contents = Cp932Decode(bytes.data(), bytes.size());
+        return texts.keepWritten(contents.size(), [&](char16_t* out) { return writeEntryCellText(contents, out); });
+    };
+    ReadFilesOfFolder(
+        DayEntryFolder(year), [year](const char* name) { return entryFileRow(name, year) != 0; },
+        [&](const char* name, std::optional<QByteArrayView> bytes) {
+            grid.setText(entryFileRow(name, year), col, bytes ? cellText(*bytes) : QString());
+        });
 }
 
 class BusyCursor {
