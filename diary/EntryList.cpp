@@ -39,7 +39,8 @@ int periodYear(const QString& dateText, int fallback)
 QString yearHeader(int year) { return QString::number(year) + QStringLiteral("年"); }
 
 // Writes the cell text of the contents at `out` (room for as many units as
-// the contents have) and returns its length.
+// the contents have, or the contents' own start: a field never moves to a
+// later place) and returns its length.
 qsizetype writeEntryCellText(QStringView contents, char16_t* out)
 {
     const auto isSeparator = [](char16_t c) { return c == u',' || c == u'\r' || c == u'\n'; };
@@ -75,13 +76,15 @@ int entryFileRow(const char* name, int year)
 }
 
 // The year's folder is listed once rather than looked up day by day, and
-// each cell text is written straight into the list's store.
+// each entry is decoded straight into the list's store and made its cell
+// text there.
 void fillYearColumn(FlexGrid& grid, TextStore& texts, int col, int year)
 {
     grid.setText(0, col, yearHeader(year));
     const auto cellText = [&texts](QByteArrayView bytes) {
-        const QString contents = Cp932Decode(bytes.data(), bytes.size());
-        return texts.keepWritten(contents.size(), [&](char16_t* out) { return writeEntryCellText(contents, out); });
+        return texts.keepWritten(bytes.size(), [&](char16_t* out) {
+            return writeEntryCellText(QStringView(out, Cp932DecodeTo(bytes.data(), bytes.size(), out)), out);
+        });
     };
     ReadFilesOfFolder(
         DayEntryFolder(year), [year](const char* name) { return entryFileRow(name, year) != 0; },
