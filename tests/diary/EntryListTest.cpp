@@ -72,6 +72,12 @@ TEST_F(EntryListFillTest, CellTextIsTheEntryReadAsListFields)
     };
     for (const Case& c : cases)
         EXPECT_EQ(EntryListCellText(QString::fromUtf8(c.contents)), QString::fromUtf8(c.cell)) << c.contents;
+    // The fill reads the files the same way, one case a day.
+    int day = 0;
+    for (const Case& c : cases) writeEntryText(2022, 1, ++day, QString::fromUtf8(c.contents));
+    FillEntryList();
+    day = 0;
+    for (const Case& c : cases) EXPECT_EQ(grid().text(++day, colOfYear(2022)), QString::fromUtf8(c.cell)) << c.contents;
 }
 
 TEST_F(EntryListFillTest, FillShowsEachDaysPlainTextEntryAndLeavesOtherDaysEmpty)
