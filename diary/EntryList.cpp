@@ -38,6 +38,29 @@ int periodYear(const QString& dateText, int fallback)
 
 QString yearHeader(int year) { return QString::number(year) + QStringLiteral("年"); }
 
+// Writes the cell text of the contents at `out` (room for as many units as
+// the contents have, or the contents' own start: a field never moves to a
+// later place) and returns its length.
+qsizetype writeEntryCellText(QStringView contents, char16_t* out)
+{
+    const auto isSeparator = [](char16_t c) { return c == u',' || c == u'\r' || c == u'\n'; };
+    char16_t* const start = out;
+    const char16_t* at = contents.utf16();
+    const char16_t* const end = at + contents.size();
+    while (at < end) {
+        if (isSeparator(*at)) {
+            ++at;
+        } else if (*at == u'"') {
+            const char16_t* close = std::find(at + 1, end, u'"');
+            out = std::copy(at + 1, close, out);
+            at = close == end ? end : close + 1;
+        } else {
+            while (at < end && !isSeparator(*at)) *out++ = *at++;
+        }
+    }
+    return out - start;
+}
+
 // A file that cannot be read gives an empty cell.
 QString readEntryCellText(const QString& path)
 {
@@ -45,16 +68,29 @@ QString readEntryCellText(const QString& path)
     return bytes ? EntryListCellText(Cp932Decode(*bytes)) : QString();
 }
 
-// The year's folder is listed once rather than looked up day by day.
-void fillYearColumn(FlexGrid& grid, int col, int year)
+// The row of an entry file's name in the year's folder; 0 for another file.
+int entryFileRow(const char* name, int year)
+{
+    const auto day = DayOfEntryFileName(name, year, ".txt");
+    return day ? EntryListRow(day->first, day->second) : 0;
+}
+
+// The year's folder is listed once rather than looked up day by day, and
+// each entry is decoded straight into the list's store and made its cell
+// text there.
+void fillYearColumn(FlexGrid& grid, TextStore& texts, int col, int year)
 {
     grid.setText(0, col, yearHeader(year));
-    const QString folder = DayEntryFolder(year);
-    ForEachFileName(folder, [&](const char* name, bool regular) {
-        const auto day = regular ? DayOfEntryFileName(name, year, ".txt") : std::nullopt;
-        if (const int row = day ? EntryListRow(day->first, day->second) : 0)
-            grid.setText(row, col, readEntryCellText(folder + QLatin1String(name)));
-    });
+    const auto cellText = [&texts](QByteArrayView bytes) {
+        return texts.keepWritten(bytes.size(), [&](char16_t* out) {
+            return writeEntryCellText(QStringView(out, Cp932DecodeTo(bytes.data(), bytes.size(), out)), out);
+        });
+    };
+    ReadFilesOfFolder(
+        DayEntryFolder(year), [year](const char* name) { return entryFileRow(name, year) != 0; },
+        [&](const char* name, std::optional<QByteArrayView> bytes) {
+            grid.setText(entryFileRow(name, year), col, bytes ? cellText(*bytes) : QString());
+        });
 }
 
 class BusyCursor {
@@ -119,23 +155,8 @@ QString EntryListRowHeader(int month, int day)
 
 QString EntryListCellText(const QString& contents)
 {
-    const auto isSeparator = [](QChar c) { return c == u',' || c == u'\r' || c == u'\n'; };
     QString cell(contents.size(), Qt::Uninitialized);
-    QChar* out = cell.data();
-    const QChar* at = contents.constData();
-    const QChar* const end = at + contents.size();
-    while (at < end) {
-        if (isSeparator(*at)) {
-            ++at;
-        } else if (*at == u'"') {
-            const QChar* close = std::find(at + 1, end, QChar(u'"'));
-            out = std::copy(at + 1, close, out);
-            at = close == end ? end : close + 1;
-        } else {
-            while (at < end && !isSeparator(*at)) *out++ = *at++;
-        }
-    }
-    cell.truncate(out - cell.constData());
+    cell.truncate(writeEntryCellText(contents, reinterpret_cast<char16_t*>(cell.data())));
     return cell;
 }
 
@@ -170,9 +191,9 @@ void FillEntryList()
     const BusyCursor busy;
     grid.hide();
     SetupEntryListGrid();
-    grid.fillTexts([&] {
+    grid.fillTexts([&](TextStore& texts) {
         int col = 0;
-        for (int y = first; y <= last && col < kEntryListYearCols; ++y) fillYearColumn(grid, ++col, y);
+        for (int y = first; y <= last && col < kEntryListYearCols; ++y) fillYearColumn(grid, texts, ++col, y);
     });
     const QDate today = Now().date();
     form2().openAtRow(EntryListRow(today.month(), today.day()));

@@ -143,15 +143,19 @@ DecodeTable& decodeTable()
 
 }  // namespace
 
-QString Cp932Decode(const char* data, qsizetype size)
+qsizetype Cp932DecodeTo(const char* data, qsizetype size, char16_t* out)
 {
     DecodeTable& table = decodeTable();
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    QString out(size, Qt::Uninitialized);
-    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
     qsizetype written = 0;
-    for (qsizetype i = 0; i < size;) dst[written++] = table.next(bytes, size, i);
-    out.truncate(written);
+    for (qsizetype i = 0; i < size;) out[written++] = table.next(bytes, size, i);
+    return written;
+}
+
+QString Cp932Decode(const char* data, qsizetype size)
+{
+    QString out(size, Qt::Uninitialized);
+    out.truncate(Cp932DecodeTo(data, size, reinterpret_cast<char16_t*>(out.data())));
     return out;
 }
 

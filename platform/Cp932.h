@@ -7,6 +7,9 @@
 QByteArray Cp932Encode(const QString& text);
 QString Cp932Decode(const QByteArray& bytes);
 QString Cp932Decode(const char* data, qsizetype size);
+// Decodes into `out`, room for `size` units (a byte never gives more than
+// one), and returns how many it wrote.
+qsizetype Cp932DecodeTo(const char* data, qsizetype size, char16_t* out);
 
 // The text as it comes back from a CP932 file: a character that CP932 holds
 // as another one (a wave dash as the full-width tilde, a minus sign as the

@@ -170,12 +170,13 @@ void FlexGrid::setText(int row, int col, const QString& text)
     if (mergeCols_.contains(col)) recomputeMerges(col);
 }
 
-void FlexGrid::fillTexts(const std::function<void()>& writes)
+void FlexGrid::fillTexts(const std::function<void(TextStore& texts)>& writes)
 {
     QAbstractItemModel* model = view_->model();
     {
         const QSignalBlocker quiet(model);
-        writes();
+        fillStore_.rewind();
+        writes(fillStore_);
     }
     const int lastRow = model->rowCount() - 1, lastCol = model->columnCount() - 1;
     if (lastRow >= 0 && lastCol >= 0) emit model->dataChanged(model->index(0, 0), model->index(lastRow, lastCol));

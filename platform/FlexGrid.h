@@ -33,6 +33,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/TextStore.h"
 #include "platform/WidgetEvents.h"
 
 class FlexGridView;
@@ -73,7 +74,9 @@ public:
     void clear();
     // Runs `writes`, which only sets cell texts, and tells the view once at
     // the end instead of at every cell: for filling thousands of cells.
-    void fillTexts(const std::function<void()>& writes);
+    // Texts kept in `texts` lie side by side in the grid's own store, which
+    // a refill writes into again once the texts it held are gone.
+    void fillTexts(const std::function<void(TextStore& texts)>& writes);
 
     // Per-cell look. A cell without its own colour reads as the grid's.
     void setCellBackColor(const CellRange& range, int colour);
@@ -238,6 +241,7 @@ private:
     bool wordWrap_ = false;
     int backColor_, foreColor_, backColorFixed_, foreColorFixed_, gridColor_;
     int codeDepth_ = 0;
+    TextStore fillStore_;
     int pendingTopRow_ = -1;
     int resizedRow_ = -1, resizedCol_ = -1;
     bool headerPressed_ = false;

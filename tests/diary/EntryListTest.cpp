@@ -72,6 +72,12 @@ TEST_F(EntryListFillTest, CellTextIsTheEntryReadAsListFields)
     };
     for (const Case& c : cases)
         EXPECT_EQ(EntryListCellText(QString::fromUtf8(c.contents)), QString::fromUtf8(c.cell)) << c.contents;
+    // The fill reads the files the same way, one case a day.
+    int day = 0;
+    for (const Case& c : cases) writeEntryText(2022, 1, ++day, QString::fromUtf8(c.contents));
+    FillEntryList();
+    day = 0;
+    for (const Case& c : cases) EXPECT_EQ(grid().text(++day, colOfYear(2022)), QString::fromUtf8(c.cell)) << c.contents;
 }
 
 TEST_F(EntryListFillTest, FillShowsEachDaysPlainTextEntryAndLeavesOtherDaysEmpty)
@@ -99,6 +105,37 @@ TEST_F(EntryListFillTest, FillShowsEachDaysPlainTextEntryAndLeavesOtherDaysEmpty
     EXPECT_EQ(g.text(EntryListRow(3, 5), colOfYear(2020)), QString());
     EXPECT_EQ(g.text(EntryListRow(5, 9), colOfYear(2020)), QString());
     EXPECT_TRUE(g.isVisibleTo(&form2()));
+}
+
+// Entries of every length read whole whatever order the folder lists them
+// in, a link counts as the file it leads to, and a folder named like an
+// entry gives no text.
+TEST_F(EntryListFillTest, LongAndShortEntriesAndLinksReadWholeAndFoldersNamedLikeEntriesAreSkipped)
+{
+    QString longText;
+    for (int i = 0; i < 3000; ++i) longText += QStringLiteral("長い日記%1").arg(i % 10);
+    writeEntryText(2021, 1, 1, longText);
+    writeEntryText(2021, 1, 2, QStringLiteral("短い"));
+    writeEntryText(2021, 1, 4, QStringLiteral("次"));
+    const QString folder = QFileInfo(DayEntryFilePath(2021, 1, 1)).path() + QLatin1Char('/');
+    // Sizes about a page, where a reading buffer is likely to end.
+    const std::vector<int> sizes = {4095, 4096, 4097, 8192};
+    for (size_t i = 0; i < sizes.size(); ++i)
+        WriteFileBytes(folder + QStringLiteral("T202102%1.txt").arg(i + 1, 2, 10, QLatin1Char('0')),
+                       QByteArray(sizes[i], char('a' + i)));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("T20210102.txt"), folder + QStringLiteral("T20210105.txt")));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("T20210106.txt")));
+
+    FillEntryList();
+    const FlexGrid& g = grid();
+    const int col = colOfYear(2021);
+    EXPECT_EQ(g.text(1, col), longText);
+    EXPECT_EQ(g.text(2, col), QStringLiteral("短い"));
+    EXPECT_EQ(g.text(4, col), QStringLiteral("次"));
+    for (size_t i = 0; i < sizes.size(); ++i)
+        EXPECT_EQ(g.text(EntryListRow(2, int(i) + 1), col), QString(sizes[i], QLatin1Char(char('a' + i)))) << sizes[i];
+    EXPECT_EQ(g.text(5, col), QStringLiteral("短い"));
+    EXPECT_EQ(g.text(6, col), QString());
 }
 
 TEST_F(EntryListFillTest, FilledListIsNotReadAgainButASavedDayIsRefreshed)

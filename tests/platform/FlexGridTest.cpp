@@ -272,6 +272,43 @@ TEST_F(GridTest, CurrentCellStaysValidThroughClearsAndShrinking)
     EXPECT_EQ(events, (std::vector<Event>{{"enter", 1, 1}}));
 }
 
+// Texts kept in a fill's store read back as set, through a clear and a
+// refill that writes into the memory the first fill's texts left, a text
+// still held from the first fill, later writes and a resized grid.
+TEST_F(GridTest, TextsOfAFillReadBackThroughRefillsAndResizes)
+{
+    const auto fill = [this](const QString& word) {
+        grid.fillTexts([&](TextStore& texts) {
+            for (int r = 0; r < grid.rows(); ++r)
+                for (int c = 0; c < grid.cols(); ++c)
+                    grid.setText(r, c, texts.keep(QStringLiteral("%1%2-%3").arg(word).arg(r).arg(c)));
+        });
+    };
+    const auto expectAll = [this](const QString& word) {
+        for (int r = 0; r < grid.rows(); ++r)
+            for (int c = 0; c < grid.cols(); ++c) EXPECT_EQ(grid.text(r, c), QStringLiteral("%1%2-%3").arg(word).arg(r).arg(c));
+    };
+    fill(QStringLiteral("朝"));
+    expectAll(QStringLiteral("朝"));
+    const QString held = grid.text(2, 3);
+
+    grid.clear();
+    fill(QStringLiteral("夜"));
+    expectAll(QStringLiteral("夜"));
+    EXPECT_EQ(held, QStringLiteral("朝2-3"));
+
+    grid.clear();
+    fill(QStringLiteral("昼"));
+    grid.setText(1, 1, QStringLiteral("書き直し"));
+    grid.setRows(9);
+    grid.setCols(3);
+    EXPECT_EQ(grid.text(1, 1), QStringLiteral("書き直し"));
+    EXPECT_EQ(grid.text(5, 2), QStringLiteral("昼5-2"));
+    EXPECT_EQ(grid.text(0, 2), QStringLiteral("昼0-2"));
+    EXPECT_EQ(grid.text(8, 2), "");
+    EXPECT_EQ(held, QStringLiteral("朝2-3"));
+}
+
 TEST_F(GridTest, TypedEditsRaiseAfterEditOnceAndCodeWritesNever)
 {
     grid.setEditable(true);
