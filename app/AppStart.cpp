@@ -31,7 +31,7 @@ std::optional<int> StartDiaryProcess()
     StartFindingEntryFolderRepairs();
     InitTowaResources();
     StartDecodingPictures(kStartPictures);
-    InstallFontSubstitutions();
+    InstallJapaneseFonts();
     InstallQtTranslations();
     InstallShell();
     return MDIForm1_MDIForm_Load();

@@ -2,13 +2,14 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStringList>
 #include <QTranslator>
 
-void InstallFontSubstitutions()
+void InstallJapaneseFonts()
 {
     const QStringList gothic = {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP")};
     const QStringList mincho = {QStringLiteral("Noto Serif CJK JP"), QStringLiteral("Noto Sans CJK JP")};
@@ -18,6 +19,9 @@ void InstallFontSubstitutions()
         const QString n = QString::fromUtf8(name);
         QFont::insertSubstitutions(n, n.contains(QStringLiteral("明朝")) ? mincho : gothic);
     }
+    QFont controls(QStringLiteral("ＭＳ Ｐゴシック"));
+    controls.setPointSizeF(QGuiApplication::font().pointSizeF());
+    QGuiApplication::setFont(controls);
 }
 
 namespace {

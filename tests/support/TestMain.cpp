@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     new RepeatingTimerHold(&app);  // a test fires the page's timers itself
     InitTowaResources();
-    InstallFontSubstitutions();
+    InstallJapaneseFonts();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRunState);
     return RUN_ALL_TESTS();
