@@ -12,8 +12,8 @@
 
 #include "core/DataSwap.h"
 #include "core/Form72.h"
-#include "core/RunState.h"
 #include "core/Messages.h"
+#include "core/RunState.h"
 #include "platform/Cp932.h"
 #include "platform/FileCommit.h"
 #include "platform/FileSystem.h"
@@ -22,7 +22,6 @@
 #include "platform/Services.h"
 
 namespace {
-
 
 // A plain-text copy to write again from its rich text.
 struct StaleCopy {

@@ -25,10 +25,6 @@ private:
     int fd_;
 };
 
-}  // namespace
-
-namespace {
-
 // Reads to the end of the file into `bytes`, which grows when the file is
 // larger; the number of bytes read, or nothing on a read error.
 std::optional<qsizetype> readToEnd(int fd, QByteArray& bytes)
